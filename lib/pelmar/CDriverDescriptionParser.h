@@ -1,0 +1,42 @@
+#pragma once
+// The description of one driver: its per-driver description file, or its
+// section of olddrv.ini.
+#include <list>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "CPelmar.h"
+#include "ParamTypes.h"
+
+namespace Pelmar {
+
+class CDriverDescriptionParser : public CPelmar {
+public:
+    CDriverDescriptionParser();
+    explicit CDriverDescriptionParser(std::string& fileName);
+    virtual ~CDriverDescriptionParser();
+
+    int Load();
+    int Load(std::string& typeUSO, std::string typeProtocol);
+
+    std::string GetDriverDescription();
+    int GetParamArgumentCount(std::string& signature);
+    int SplitKeyWord_Value(std::string& line, std::string& key, std::string& value);
+    std::string NormilizeDescription(std::string text);
+
+    int GetChanelSerialDescription(std::list<PARAM_ARGUMENT>& list);
+    int GetChanelUDPDescription(std::list<PARAM_ARGUMENT>& list);
+    int GetChanelTCPDescription(std::list<PARAM_ARGUMENT>& list);
+    int GetOptionsChanelDescription(std::list<PARAM_ARGUMENT>& list);
+    int GetChanelOptionUSODescription(std::list<PARAM_ARGUMENT>& list);
+    int GetSectionDesctiption(std::string section, std::list<PARAM_ARGUMENT>& list);
+    int GetArgumentsDescription(std::string& section, std::list<PARAM_ARGUMENT>& list);
+
+    int GetParamsDescriptions(std::string kind,
+                              std::map<std::pair<std::string, short>, PARAM_DESCRIPTION>& descriptions);
+
+    // (private members of the parser follow; see its source)
+};
+
+}  // namespace Pelmar

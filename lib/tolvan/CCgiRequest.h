@@ -1,0 +1,26 @@
+#pragma once
+// The decoded request of a page: the whole query is percent-decoded, then
+// split at "&" into name=value pairs; the first value of a name wins.
+#include <map>
+#include <string>
+
+class CCgiRequest {
+public:
+    explicit CCgiRequest(std::string query);
+    virtual ~CCgiRequest();
+
+    std::string UriDecode(const std::string& text);
+    void Parse();
+    void ParseD();  // debugging form of Parse: last value wins, pairs printed
+
+    std::string query;
+    std::map<std::string, std::string> params;
+};
+
+// The raw request text: the query string of a GET request, or the first line
+// (at most CONTENT_LENGTH bytes) of a POST body.
+std::string Init();
+
+// Copies src..end into dst, turning "+" into a blank and %xx into its byte,
+// then appends a line feed and a NUL. dst must hold (end - src) + 2 bytes.
+int unencode(char* src, char* end, char* dst);
