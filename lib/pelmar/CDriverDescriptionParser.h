@@ -36,7 +36,20 @@ public:
     int GetParamsDescriptions(std::string kind,
                               std::map<std::pair<std::string, short>, PARAM_DESCRIPTION>& descriptions);
 
-    // (private members of the parser follow; see its source)
+protected:
+    // Fills dictionary from the dictionary lines of section; the first line of a code wins.
+    void LoadDictionary(std::string section, std::map<std::string, std::string>& dictionary);
+    void LoadUnitDictionary();
+    void LoadParamGroupDictionary();
+    void InitDataTypeTable();
+    void InitAccessrightsTable();
+
+    std::string driverName;  // the driver the last Load found; empty before
+    bool newFormat;          // true after Load(): per-driver file line forms
+    std::map<std::string, std::string> dataTypeTable;         // data-type code -> type name
+    std::map<std::string, std::string> accessRightsTable;     // access code -> text
+    std::map<std::string, std::string> unitDictionary;        // unit code -> text
+    std::map<std::string, std::string> paramGroupDictionary;  // group code -> text
 };
 
 }  // namespace Pelmar

@@ -1,8 +1,15 @@
 #pragma once
 // iconv-based conversion between one code page and UTF-8 into a buffer owned
 // by the converter; each call overwrites the buffer.
+//
+// Nothing is ever dropped: the buffer grows as needed, and a character the
+// target lacks or a byte sequence the source does not hold becomes "?".
 #include <cstddef>
 #include <iconv.h>
+
+namespace Pelmar {
+class CPelmar;
+}
 
 class CEncodingConverter {
 public:
@@ -17,7 +24,17 @@ public:
     static const size_t BUFFER_SIZE = 4096;  // starting size; grows as needed
 
 private:
-    char* Convert(iconv_t cd, const char* text);
+    friend class Pelmar::CPelmar;
+
+    CEncodingConverter(const CEncodingConverter&) = delete;
+    CEncodingConverter& operator=(const CEncodingConverter&) = delete;
+
+    // Converts len bytes of text (NUL bytes included) into the buffer and
+    // gives the result's length in outLen (a NUL follows it). Null when the
+    // converter is not set up or memory runs out.
+    const char* Convert(iconv_t cd, const char* text, size_t len, bool utf8Source, size_t& outLen);
+    const char* ToUtf8(const char* text, size_t len, size_t& outLen);
+    const char* FromUtf8(const char* text, size_t len, size_t& outLen);
 
     iconv_t toUtf8;
     iconv_t fromUtf8;

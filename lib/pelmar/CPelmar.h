@@ -11,6 +11,9 @@ namespace Pelmar {
 typedef std::map<std::string, std::list<std::string> > KEYS;
 typedef std::map<std::string, KEYS> SECTIONS;
 
+// The code page of every INI file on disk.
+inline constexpr char CP866[] = "cp866";
+
 class CPelmar {
 public:
     CPelmar();

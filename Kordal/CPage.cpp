@@ -1,0 +1,48 @@
+#include "CPage.h"
+
+#include <iostream>
+
+#include "COMPortsList.h"
+#include "CDriversDescriptionParser.h"
+#include "CPelmar.h"
+#include "CTree.h"
+#include "CTreeBuilder.h"
+
+namespace {
+
+size_t CountNodes(const CTreeNode& node)
+{
+    size_t count = 1;
+    for (const CTreeNode* child : node.children)
+        count += CountNodes(*child);
+    return count;
+}
+
+}  // namespace
+
+CPage::CPage(std::string docType, std::string query, std::string headExtra)
+    : CTolvan(docType, query, headExtra)
+{
+}
+
+void CPage::Build()
+{
+    CTolvan::Build();
+    std::cout.flush();
+
+    CDriversDescriptionParser index;   // also completes the per-driver links
+    COMPortsList ports;
+    ports.GetPorts();
+    Pelmar::CPelmar model("/plx/settings/kordal.ini");
+    model.Load();   // a missing file leaves the model empty
+
+    CTree tree;
+    CTreeBuilder(model.sections, index).Build(tree, ports.ports);
+    // One buffer for the whole tree, reserved for the usual item size, so
+    // a large tree is not copied while it grows.
+    std::string html;
+    html.reserve(CountNodes(tree) * 512);
+    tree.RenderTo(html);
+    std::cout.write(html.data(), static_cast<std::streamsize>(html.size()));
+    std::cout.flush();
+}

@@ -1,0 +1,254 @@
+#include "CTreeBuilder.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "CAttachNode.h"
+#include "CDriverNode.h"
+#include "CDriversDescriptionParser.h"
+#include "CEthChanelListNode.h"
+#include "CQuorvelNode.h"
+#include "CSerialChanelListNode.h"
+#include "CSerialChanelNode.h"
+#include "CTCPChanelNode.h"
+#include "CTree.h"
+#include "CTrendNode.h"
+#include "CUDPChanelNode.h"
+#include "CUSONode.h"
+#include "KordalNumbers.h"
+#include "Regexp.h"
+
+namespace {
+
+const long MAX_DEVICES = 99999;
+
+// The key has at least one value (the empty text counts).
+bool HasValue(const Pelmar::KEYS& keys, const char* key)
+{
+    auto it = keys.find(key);
+    return it != keys.end() && !it->second.empty();
+}
+
+// The first value of the key, or the empty text.
+std::string ValueOf(const Pelmar::KEYS& keys, const char* key)
+{
+    auto it = keys.find(key);
+    return it == keys.end() || it->second.empty() ? std::string() : it->second.front();
+}
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+CTreeBuilder::CTreeBuilder(const Pelmar::SECTIONS& model, CDriversDescriptionParser& driverIndex,
+                           const std::string& dir)
+    : sections(model), index(driverIndex), devDir(dir)
+{
+}
+
+// One walk over the model collects the channel sections in section order,
+// the channels of each port and endpoint, and the device sections present.
+void CTreeBuilder::ScanSections()
+{
+    static const CRegexpT<char> serialPattern("\\[Channel([0-9]{1,5}) serial\\]");
+    static const CRegexpT<char> tcpPattern("\\[Channel([0-9]{1,5}) tcp\\]");
+    static const CRegexpT<char> udpPattern("\\[Channel([0-9]{1,5}) udp\\]");
+    static const CRegexpT<char> devicePattern("\\[Options USO([1-9][0-9]{0,4}) Channel([0-9]{1,5})\\]");
+
+    for (const auto& entry : sections) {
+        const std::string& name = entry.first;
+        const Pelmar::KEYS& keys = entry.second;
+        if (StartsWith(name, "[Options USO")) {
+            MatchResultT m = devicePattern.MatchExact(name);
+            if (m.IsMatched())
+                devicesByChannel[m.Group(name, 2)].push_back(ReadLong(m.Group(name, 1)));
+            continue;
+        }
+        if (!StartsWith(name, "[Channel"))
+            continue;
+        MatchResultT m;
+        Kind kind;
+        if ((m = serialPattern.MatchExact(name)).IsMatched())
+            kind = SERIAL;
+        else if ((m = tcpPattern.MatchExact(name)).IsMatched())
+            kind = TCP;
+        else if ((m = udpPattern.MatchExact(name)).IsMatched())
+            kind = UDP;
+        else
+            continue;
+        Channel channel{kind, m.Group(name, 1), &keys};
+        channels.push_back(channel);
+
+        if (kind == SERIAL && HasValue(keys, "com_number")) {
+            serialsByPort[ReadLong(ValueOf(keys, "com_number"))].push_back(channel.number);
+        } else if (kind == TCP && HasValue(keys, "IP_addr_remote") && HasValue(keys, "IP_port")) {
+            tcpByEndpoint[TcpKey(ValueOf(keys, "IP_addr_remote"), ValueOf(keys, "IP_port"))].push_back(
+                channel.number);
+        } else if (kind == UDP && HasValue(keys, "IP_port_remote") && HasValue(keys, "IP_port_local") &&
+                   HasValue(keys, "IP_addr_remote")) {
+            udpByEndpoint[UdpKey(ValueOf(keys, "IP_port_remote"), ValueOf(keys, "IP_port_local"),
+                                 ValueOf(keys, "IP_addr_remote"))]
+                .push_back(channel.number);
+        }
+    }
+    for (auto& entry : devicesByChannel)
+        std::sort(entry.second.begin(), entry.second.end());
+}
+
+void CTreeBuilder::Build(CTree& tree, const std::list<int>& ports)
+{
+    for (int p : ports) {
+        portList.push_back(p);
+        portSet.insert(p);
+    }
+    ScanSections();
+
+    CTreeNode* serialRoot = new CSerialChanelListNode();
+    CTreeNode* networkRoot = new CEthChanelListNode();
+    tree.children.push_back(new CQuorvelNode());
+    tree.children.push_back(serialRoot);
+    tree.children.push_back(networkRoot);
+
+    // Pass 1: ports named only in kordal.ini, and the network endpoints.
+    for (const Channel& channel : channels) {
+        if (channel.kind == SERIAL)
+            AddSerialPort(channel);
+        else if (channel.kind == TCP)
+            AddTcpEndpoint(channel, networkRoot);
+        else
+            AddUdpEndpoint(channel, networkRoot);
+    }
+    // Pass 2: the serial ports with their channels.
+    AddSerialPortNodes(serialRoot);
+}
+
+void CTreeBuilder::AddSerialPort(const Channel& channel)
+{
+    long long p = static_cast<long long>(ReadLong(ValueOf(*channel.keys, "com_number"))) - 1;
+    if (portSet.insert(p).second)
+        portList.push_back(p);
+}
+
+// Channels on one endpoint are those whose address and port are equal key by
+// key; the first channel met creates the endpoint node and attaches every
+// channel of the endpoint, later ones find it complete.
+void CTreeBuilder::AddTcpEndpoint(const Channel& channel, CTreeNode* networkRoot)
+{
+    std::string port = ValueOf(*channel.keys, "IP_port");
+    std::string address = ValueOf(*channel.keys, "IP_addr_remote");
+    TcpKey key(address, port);
+    CTCPChanelNode*& endpoint = tcpNodes[key];
+    if (!endpoint) {
+        endpoint = new CTCPChanelNode(port, address, "", false);
+        networkRoot->children.push_back(endpoint);
+    }
+    if (!tcpDone.insert(key).second)
+        return;
+    auto group = tcpByEndpoint.find(key);
+    if (group == tcpByEndpoint.end())
+        return;
+    for (const std::string& number : group->second)
+        DriverStep(number, endpoint, true, true);
+}
+
+void CTreeBuilder::AddUdpEndpoint(const Channel& channel, CTreeNode* networkRoot)
+{
+    std::string remote = ValueOf(*channel.keys, "IP_port_remote");
+    std::string local = ValueOf(*channel.keys, "IP_port_local");
+    std::string address = ValueOf(*channel.keys, "IP_addr_remote");
+    UdpKey key(remote, local, address);
+    CUDPChanelNode*& endpoint = udpNodes[key];
+    if (!endpoint) {
+        endpoint = new CUDPChanelNode(remote, local, address, "", false);
+        networkRoot->children.push_back(endpoint);
+    }
+    if (!udpDone.insert(key).second)
+        return;
+    auto group = udpByEndpoint.find(key);
+    if (group == udpByEndpoint.end())
+        return;
+    for (const std::string& number : group->second)
+        DriverStep(number, endpoint, true, false);
+}
+
+void CTreeBuilder::AddSerialPortNodes(CTreeNode* serialRoot)
+{
+    for (long long p : portList) {
+        struct stat st;
+        bool absent = ::stat((devDir + "/ttyS" + std::to_string(p)).c_str(), &st) != 0;
+        auto port = new CSerialChanelNode(p, "Channel" + std::to_string(p + 1), p == portList.back(), absent);
+        auto onPort = serialsByPort.find(p + 1);
+        if (onPort != serialsByPort.end()) {
+            for (const std::string& number : onPort->second) {
+                port->section = "Channel" + number;
+                DriverStep(number, port, false, true);
+            }
+        }
+        serialRoot->children.push_back(port);
+    }
+}
+
+// The driver node of channel N under a port, with the channel's devices.
+// With reuse, channels with the same driver on one endpoint share one node.
+// With the device test, only devices whose section exists are shown.
+void CTreeBuilder::DriverStep(const std::string& number, CTreeNode* port, bool reuse, bool deviceTest)
+{
+    auto options = sections.find("[Options Channel" + number + "]");
+    if (options == sections.end())
+        return;
+    const Pelmar::KEYS& keys = options->second;
+    if (!HasValue(keys, "type_USO") || !HasValue(keys, "type_protocol"))
+        return;
+    std::string u = ValueOf(keys, "type_USO");
+    std::string t = ValueOf(keys, "type_protocol");
+
+    // Driver nodes under an endpoint are made only here, so the first one
+    // made for a driver is the first such child of the endpoint.
+    CDriverNode* driver = nullptr;
+    CDriverNode** reused = reuse ? &endpointDrivers[DriverKey(port, u, t)] : nullptr;
+    if (reused)
+        driver = *reused;
+    if (!driver) {
+        driver = new CDriverNode(port, u, t, "Channel" + number, index.GetDescription(u, t), false);
+        port->children.push_back(driver);
+        if (reused)
+            *reused = driver;
+    }
+
+    if (!HasValue(keys, "quan_USO"))
+        return;
+    long q = ReadLong(ValueOf(keys, "quan_USO"));
+    std::set<std::string>* present = reuse ? &deviceSections[driver] : nullptr;
+
+    auto addDevice = [&](long i) {
+        std::string s = "USO" + std::to_string(i) + u + "(" + t + ")Channel" + number;
+        if (present && !present->insert(s).second)
+            return;
+        auto device = new CUSONode(driver, s, i, i == q);
+        driver->children.push_back(device);
+        auto attach = new CAttachNode(device);
+        attach->section = "Attach" + s;
+        device->children.push_back(attach);
+        auto trend = new CTrendNode(device);
+        trend->section = "Trend" + s;
+        device->children.push_back(trend);
+    };
+
+    if (deviceTest) {
+        auto existing = devicesByChannel.find(number);
+        if (existing == devicesByChannel.end())
+            return;
+        for (long i : existing->second) {
+            if (i > q)
+                break;
+            addDevice(i);
+        }
+    } else {
+        for (long i = 1; i <= q && i <= MAX_DEVICES; ++i)
+            addDevice(i);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Pieces of markup that every tree item shares, and the links below the port
+// level, whose query depends on the kind of port at the top of the branch.
+// Each function appends to out.
+#include <string>
+
+class CTreeNode;
+
+namespace TreeMarkup {
+
+// "<ul>", the item tag given, and the opening of the item's content.
+void Open(std::string& out, const char* itemTag);
+// The same with the item tag of a port, driver or device node.
+void Open(std::string& out, bool isLast);
+// Closes what Open opened.
+void Close(std::string& out);
+
+// The anchor of a driver, device or tag-list node whose port is the given
+// node: three tabs, "<a ", attributes (with a blank after them when not
+// empty), the href of script with the port's query and sectionName, the
+// target and the link text. Values are escaped here; linkText is inserted
+// as given. Nothing when port is null or of no port class.
+void PortAnchor(std::string& out, const CTreeNode* port, const std::string& attributes, const char* script,
+                const std::string& sectionName, const std::string& linkText);
+
+// The ancestor of a node the given number of levels up, or null.
+const CTreeNode* Ancestor(const CTreeNode* node, int levels);
+
+}  // namespace TreeMarkup

@@ -1,0 +1,119 @@
+#include "CBindPage.h"
+
+#include <list>
+
+#include "ChanelSections.h"
+#include "KorDalUnique.h"
+#include "KordalNumbers.h"
+#include "KordalPaths.h"
+#include "ParamTypes.h"
+
+using namespace Chanel;
+
+const char KORDAL_INI_PATH[] = "/plx/settings/kordal.ini";
+const char DRIVERS_DIR[] = "/plx/guicfg/kordal/drivers/";
+
+namespace {
+
+// The highest channel number a section name can hold.
+const long MAX_CHANEL_NUMBER = 99999;
+
+typedef int (Pelmar::CDriverDescriptionParser::*Settings)(std::list<Pelmar::PARAM_ARGUMENT>&);
+
+// Writes every setting that the description gives through get into section,
+// each under its name with its default value.
+void WriteDescribed(Pelmar::CPelmar& ini, Pelmar::CDriverDescriptionParser* description, Settings get,
+                    const std::string& section)
+{
+    if (!description) return;
+    std::list<Pelmar::PARAM_ARGUMENT> settings;
+    if ((description->*get)(settings) != 0) return;
+    for (const Pelmar::PARAM_ARGUMENT& setting : settings) ini.SetValue(section, setting.name, setting.defaultValue);
+}
+
+}  // namespace
+
+CBindPage::CBindPage(std::string prolog, std::string query, std::string headExtra)
+    : CTolvan(prolog, query, headExtra)
+{
+    comNumber = request->params["com"];
+    portRemote = request->params["IP_port_remote"];
+    addrRemote = request->params["IP_addr_remote"];
+    portLocal = request->params["IP_port_local"];
+    chanelType = request->params["ChanelType"];
+    typeUSO = request->params["type_USO"];
+    typeProtocol = request->params["type_protocol"];
+
+    kordalIni = new Pelmar::CPelmar(KORDAL_INI_PATH);
+    kordalIniReadable = LoadForChange(*kordalIni, KORDAL_INI_PATH);
+
+    // The driver's description through its per-driver link; a driver name
+    // that is no plain file name, or a path that is no regular file, has none.
+    if (!typeUSO.empty() && !typeProtocol.empty()) {
+        const std::string name = typeUSO + typeProtocol;
+        std::string path = DRIVERS_DIR + name;
+        if (IsDriverFileName(name) && IsRegularFile(path)) {
+            driverDescription = new Pelmar::CDriverDescriptionParser(path);
+            driverDescription->Load();
+        }
+    }
+}
+
+CBindPage::~CBindPage()
+{
+    delete driverDescription;
+    delete kordalIni;
+}
+
+// Creates channel N, the next free number, on the dialog's port: its channel
+// section with the port and the defaults of its kind, its driver section with
+// the driver, then the settings the driver describes. Nothing is changed for
+// an unknown kind, or when N would pass the highest number.
+void CBindPage::Build()
+{
+    CTolvan::Build();
+    const Kind kind = KindFromText(chanelType);
+    if (!kordalIniReadable || kind == Kind::None) return;
+
+    const std::string number = Pelmar::NextChannelNumber(*kordalIni);
+    if (ReadLong(number) > MAX_CHANEL_NUMBER) return;
+    const std::string chanel = ChanelSectionName(number, kind);
+    const std::string options = OptionsSectionName(number);
+    Pelmar::CPelmar& ini = *kordalIni;
+
+    ini.SetValue(options, "type_USO", typeUSO);
+    ini.SetValue(options, "type_protocol", typeProtocol);
+    switch (kind) {
+    case Kind::Serial:
+        ini.SetValue(chanel, "com_number", comNumber);
+        ini.SetValue(chanel, "com_baud", "9600");
+        ini.SetValue(chanel, "com_databits", "8");
+        ini.SetValue(chanel, "com_parity", "not");
+        ini.SetValue(chanel, "com_stopbits", "1");
+        ini.SetValue(chanel, "data_flow", "HD");
+        ini.SetValue(options, "quan_retry", "3");
+        ini.SetValue(options, "sendpause", "0");
+        ini.SetValue(options, "time_busy", "0");
+        ini.SetValue(options, "time_reconnect", "0");
+        ini.SetValue(options, "timeout", "500");
+        WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetChanelSerialDescription, chanel);
+        break;
+    case Kind::Tcp:
+        ini.SetValue(chanel, "IP_port", portRemote);
+        ini.SetValue(chanel, "IP_addr_remote", addrRemote);
+        WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetChanelTCPDescription, chanel);
+        break;
+    case Kind::Udp:
+        ini.SetValue(chanel, "IP_port_remote", portRemote);
+        ini.SetValue(chanel, "IP_addr_remote", addrRemote);
+        ini.SetValue(chanel, "IP_port_local", portLocal);
+        WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetChanelUDPDescription, chanel);
+        break;
+    default:
+        break;
+    }
+    WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetOptionsChanelDescription, options);
+
+    ini.SetValue("[General Options]", "quan_channels", LongToText(static_cast<long>(ChanelSections(ini.sections).size())));
+    ini.Save();
+}

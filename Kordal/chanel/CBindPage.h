@@ -1,0 +1,37 @@
+#pragma once
+// The bind CGI's pages. CBindPage (mode bind) binds a driver to the dialog's
+// port by creating a new channel; it also holds what every mode reads: the
+// port of the dialog, its kind, the driver, kordal.ini and the driver's
+// description.
+#include <string>
+
+#include "CDriverDescriptionParser.h"
+#include "CPelmar.h"
+#include "CTolvan.h"
+
+class CBindPage : public CTolvan {
+public:
+    CBindPage(std::string prolog, std::string query, std::string headExtra);
+    virtual ~CBindPage();
+
+    virtual void Build();
+
+protected:
+    Pelmar::CPelmar* kordalIni = nullptr;  // owned
+    std::string comNumber;     // com: the serial port
+    std::string portRemote;    // IP_port_remote: remote port (IP_port of a TCP channel)
+    std::string addrRemote;    // IP_addr_remote
+    std::string portLocal;     // IP_port_local: local port of a UDP channel
+    std::string chanelType;    // ChanelType: "serial", "tcp" or "udp"
+    std::string typeUSO;       // type_USO
+    std::string typeProtocol;  // type_protocol
+    Pelmar::CDriverDescriptionParser* driverDescription = nullptr;  // owned; null without a description file
+
+    // False when kordal.ini exists but could not be read: no mode may then
+    // change or save it.
+    bool kordalIniReadable = false;
+};
+
+// Where the bind CGI finds its files.
+extern const char KORDAL_INI_PATH[];
+extern const char DRIVERS_DIR[];

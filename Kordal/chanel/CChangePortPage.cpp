@@ -1,0 +1,62 @@
+#include "CChangePortPage.h"
+
+#include "ChanelSections.h"
+
+using namespace Chanel;
+
+CChangePortPage::CChangePortPage(std::string prolog, std::string query, std::string headExtra)
+    : CBindPage(prolog, query, headExtra)
+{
+    comNumberNew = request->params["com_new"];
+    portRemoteNew = request->params["IP_port_remote_new"];
+    addrRemoteNew = request->params["IP_addr_remote_new"];
+    portLocalNew = request->params["IP_port_local_new"];
+    chanelTypeNew = request->params["ChanelType_new"];
+}
+
+CChangePortPage::~CChangePortPage() {}
+
+// The first channel, in section-name order, of the request's kind that binds
+// the request's driver and lies on the request's port takes the new port. It
+// keeps its number, its driver section and its devices.
+void CChangePortPage::Build()
+{
+    CTolvan::Build();
+    const Kind kind = KindFromText(chanelType);
+    if (!kordalIniReadable || kind == Kind::None) return;
+
+    Pelmar::CPelmar& ini = *kordalIni;
+    const Port oldPort = MakePort(kind, comNumber, addrRemote, portRemote, portLocal);
+    for (SECTIONS::iterator it = ini.sections.begin(); it != ini.sections.end(); ++it) {
+        std::string number;
+        Kind sectionKind;
+        if (!ParseChanelSection(it->first, MaskOf(kind), number, sectionKind)) continue;
+        const KEYS* options = FindSection(ini.sections, OptionsSectionName(number));
+        if (FirstValue(options, "type_USO") != typeUSO || FirstValue(options, "type_protocol") != typeProtocol)
+            continue;
+        if (!SamePort(PortOfSection(kind, &it->second), oldPort)) continue;
+
+        if (kind == Kind::Serial) {
+            ini.SetValue(it->first, "com_number", comNumberNew);
+            break;
+        }
+        const Kind newKind = KindFromText(chanelTypeNew);
+        if (newKind == Kind::Tcp || newKind == Kind::Udp) {
+            std::string section = it->first;
+            if (newKind != kind) {
+                ini.sections.erase(it);
+                section = ChanelSectionName(number, newKind);
+            }
+            if (newKind == Kind::Tcp) {
+                ini.SetValue(section, "IP_port", portRemoteNew);
+                ini.SetValue(section, "IP_addr_remote", addrRemoteNew);
+            } else {
+                ini.SetValue(section, "IP_port_remote", portRemoteNew);
+                ini.SetValue(section, "IP_addr_remote", addrRemoteNew);
+                ini.SetValue(section, "IP_port_local", portLocalNew);
+            }
+        }
+        break;
+    }
+    ini.Save();
+}

@@ -1,0 +1,109 @@
+#include "CEthListPage.h"
+
+#include <cstdio>
+#include <list>
+#include <set>
+
+#include "CPelmar.h"
+#include "ChanelSections.h"
+#include "DriversList.h"
+#include "KordalEscape.h"
+#include "RebuildChannels.h"
+#include "libui.h"
+
+using namespace Chanel;
+
+const char ETH_KORDAL_INI[] = "/plx/settings/kordal.ini";
+
+namespace {
+
+// Text for an attribute value written without quotes: escaped as markup, and
+// white space, "=" and "`", which would end or bend such a value, as
+// character references. Plain addresses and port numbers stay as they are.
+std::string UnquotedValue(const std::string& text)
+{
+    std::string out;
+    for (char c : HtmlEscape(text)) {
+        switch (c) {
+        case ' ': out += "&#32;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        case '\f': out += "&#12;"; break;
+        case '=': out += "&#61;"; break;
+        case '`': out += "&#96;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// One table row for the endpoint port of the given network kind.
+std::string EndpointRow(int row, Kind kind, const Port& port)
+{
+    const bool tcp = kind == Kind::Tcp;
+    std::string href = "../chanel/chanel.cgi?IP_addr_remote=" + UnquotedValue(port.addrRemote) +
+                       "&IP_port_remote=" + UnquotedValue(port.portRemote);
+    if (!tcp) href += "&IP_port_local=" + UnquotedValue(port.portLocal);
+    const std::string link = "<a href=" + href + ">" + "Порт (" + HtmlEscape(PortId(port)) + ")" + "</a>";
+    const std::string onclick = "onclick=\"delete_chanel('" + JsEscape(port.addrRemote) + "','" +
+                                JsEscape(port.portRemote) + "','" + (tcp ? "" : JsEscape(port.portLocal)) + "','" +
+                                (tcp ? "tcp" : "udp") + "')\"";
+    return ui_table_row(row, {link, tcp ? "tcp" : "udp", ui_button("Удалить", "remove_btn", false, onclick)});
+}
+
+}  // namespace
+
+CEthListPage::CEthListPage(std::string docType, std::string query, std::string headExtra)
+    : CTolvan(docType, query, headExtra)
+{
+}
+
+CEthListPage::~CEthListPage() {}
+
+void CEthListPage::LoadDriversList(std::map<std::string, std::string>& catalogue)
+{
+    Chanel::LoadDriversList(catalogue);
+}
+
+void CEthListPage::Build()
+{
+    CTolvan::Build();
+    PrintText("<body>");
+    PrintText("<div width=\"100%\" align=\"center\" id=\"EditDlgTitle\"><font size=\"+2\">"
+              "Список сетевых интерфейсов</font> </div>");
+    PrintText(ui_columns_start({"Наименование порта", "Тип порта", ""}, false, "EthTable",
+                               {"width=\"40%\"", "width=\"30%\"", "width=\"10%\""}, "", "100%"));
+
+    // One row per endpoint; endpoints whose values run together to the same
+    // text are shown once, by the first of them in section order.
+    Pelmar::CPelmar kordalIni(ETH_KORDAL_INI);
+    kordalIni.Load();
+    std::set<std::string> shown;
+    int row = 1;
+    for (const auto& section : kordalIni.sections) {
+        Kind kind;
+        if (section.first.find("tcp]") != std::string::npos)
+            kind = Kind::Tcp;
+        else if (section.first.find("udp]") != std::string::npos)
+            kind = Kind::Udp;
+        else
+            continue;
+        const Port port = PortOfSection(kind, &section.second);
+        if (!shown.insert(PortRunTogether(port)).second) continue;
+        PrintText(EndpointRow(row++, kind, port));
+    }
+    PrintText(ui_columns_end());
+
+    std::map<std::string, std::string> catalogue;
+    LoadDriversList(catalogue);
+    const std::map<std::string, std::string> kinds = {{"tcp", "tcp"}, {"udp", "udp"}};
+    PrintText("<b>Добавить</b>");
+    PrintText(ui_textbox("portscount", "1", "10", "0", "4", "id=\"portscount\"") + " ");
+    PrintText(ui_select("chanelType", "tcp", kinds, "1", "0", "0", "0", "id=\"chanelType\"") +
+              " <b>портов с драйвером</b> ");
+    PrintText(ui_select("drv", "", catalogue, "1", "0", "0", "0", "id=\"drv\"") + " ");
+    PrintText(ui_button("Применить", "ApplyBtn", false, "onclick=\"Save()\""));
+    PrintText("</body></html>");
+    std::fflush(stdout);
+}

@@ -1,0 +1,42 @@
+#include "CRemoveEthPage.h"
+
+#include "CEthListPage.h"
+#include "CPelmar.h"
+#include "ChanelSections.h"
+#include "KordalEscape.h"
+#include "RebuildChannels.h"
+
+using namespace Chanel;
+
+CRemoveEthPage::CRemoveEthPage(std::string docType, std::string query, std::string headExtra)
+    : CTolvan(docType, query, headExtra)
+{
+    IP_addr_remote = request->params["IP_addr_remote"];
+    IP_port_remote = request->params["IP_port_remote"];
+    IP_port_local = request->params["IP_port_local"];
+}
+
+CRemoveEthPage::~CRemoveEthPage() {}
+
+// For every channel section a line with the two identity texts compared; a
+// TCP channel goes when its address and port are the request's and the
+// request has no local port, a UDP channel when all three values are the
+// request's. Serial channels stay.
+void CRemoveEthPage::Build()
+{
+    CTolvan::Build();
+    Pelmar::CPelmar kordalIni(ETH_KORDAL_INI);
+    if (!LoadForChange(kordalIni, ETH_KORDAL_INI)) return;
+
+    const std::string requestId = IP_addr_remote + IP_port_remote + IP_port_local;
+    KeepChanel keep = [&](const std::string&, const std::string&, Kind kind, const KEYS& keys) {
+        const Port port = PortOfSection(kind, &keys);
+        const std::string id = kind == Kind::Serial ? std::string() : PortRunTogether(port);
+        PrintText("tmp_chID=" + HtmlEscape(id) + "====" + "chIDToDelete=" + HtmlEscape(requestId) + "\n");
+        if (kind == Kind::Tcp)
+            return !(IP_port_local.empty() && SamePort(port, TcpPort(IP_addr_remote, IP_port_remote)));
+        if (kind == Kind::Udp) return !SamePort(port, UdpPort(IP_addr_remote, IP_port_remote, IP_port_local));
+        return true;
+    };
+    RebuildChannels(kordalIni, keep);
+}

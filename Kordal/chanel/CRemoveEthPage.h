@@ -1,0 +1,19 @@
+#pragma once
+// eth.cgi mode remove: drops every channel of one network endpoint with its
+// devices and tag lists and renumbers the channels that stay.
+#include <string>
+
+#include "CTolvan.h"
+
+class CRemoveEthPage : public CTolvan {
+public:
+    CRemoveEthPage(std::string docType, std::string query, std::string headExtra);
+    virtual ~CRemoveEthPage();
+
+    virtual void Build();
+
+protected:
+    std::string IP_addr_remote;   // the endpoint to remove
+    std::string IP_port_remote;
+    std::string IP_port_local;    // empty for a TCP endpoint
+};

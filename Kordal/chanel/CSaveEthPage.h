@@ -1,0 +1,21 @@
+#pragma once
+// eth.cgi mode save: adds count new network channels of one kind (tcp or
+// udp), all bound to one driver, each with the next free channel number, its
+// own new port number and the address 0.0.0.0.
+#include <string>
+
+#include "CTolvan.h"
+
+class CSaveEthPage : public CTolvan {
+public:
+    CSaveEthPage(std::string docType, std::string query, std::string headExtra);
+    virtual ~CSaveEthPage();
+
+    virtual void Build();
+
+protected:
+    std::string count;         // how many channels
+    std::string chanelType;    // "tcp" or "udp"
+    std::string TypeUSO;       // the driver
+    std::string TypeProtocol;
+};

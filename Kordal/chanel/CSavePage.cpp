@@ -1,0 +1,65 @@
+#include "CSavePage.h"
+
+#include <cstdio>
+
+#include "ChanelSections.h"
+#include "KordalEscape.h"
+#include "RebuildChannels.h"
+
+using namespace Chanel;
+
+namespace {
+
+// "a;b;c" and a line feed, each value escaped for the page.
+std::string Triple(const std::string& a, const std::string& b, const std::string& c)
+{
+    return HtmlEscape(a) + ";" + HtmlEscape(b) + ";" + HtmlEscape(c) + "\n";
+}
+
+}  // namespace
+
+CSavePage::CSavePage(std::string prolog, std::string query, std::string headExtra)
+    : CChangePortPage(prolog, query, headExtra)
+{
+}
+
+CSavePage::~CSavePage() {}
+
+// Prints the kind, then for a UDP endpoint the values compared for every UDP
+// channel: its own, the old endpoint's and the new one's.
+void CSavePage::Build()
+{
+    CTolvan::Build();
+    PrintText(HtmlEscape(chanelType) + "\n");
+    const Kind kind = KindFromText(chanelType);
+    if (!kordalIniReadable || kind == Kind::None) return;
+
+    Pelmar::CPelmar& ini = *kordalIni;
+    const Port oldPort = MakePort(kind, comNumber, addrRemote, portRemote, portLocal);
+    for (SECTIONS::iterator it = ini.sections.begin(); it != ini.sections.end(); ++it) {
+        std::string number;
+        Kind sectionKind;
+        if (!SearchChanelSection(it->first, MaskOf(kind), number, sectionKind)) continue;
+        const Port own = PortOfSection(kind, &it->second);
+        if (kind == Kind::Udp)
+            PrintText(Triple(own.portRemote, own.addrRemote, own.portLocal) +
+                      Triple(portRemote, addrRemote, portLocal) + Triple(portRemoteNew, addrRemoteNew, portLocalNew));
+        if (!SamePort(own, oldPort)) continue;
+        switch (kind) {
+        case Kind::Serial:
+            ini.SetValue(it->first, "com_number", comNumberNew);
+            break;
+        case Kind::Tcp:
+            ini.SetValue(it->first, "IP_port", portRemoteNew);
+            ini.SetValue(it->first, "IP_addr_remote", addrRemoteNew);
+            break;
+        default:
+            ini.SetValue(it->first, "IP_port_remote", portRemoteNew);
+            ini.SetValue(it->first, "IP_addr_remote", addrRemoteNew);
+            ini.SetValue(it->first, "IP_port_local", portLocalNew);
+            break;
+        }
+    }
+    std::fflush(stdout);
+    ini.Save();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The driver catalogue: the drivers that can be bound to a port, as a map from
+// driver key (type_USO, ";", type_protocol) to display name. Built from the
+// service list and the drivers' descriptions; shared by the channel dialog
+// and the network channel list.
+#include <map>
+#include <string>
+
+namespace Chanel {
+
+// Where the catalogue's files lie.
+struct DriverFiles {
+    std::string servicesIni = "/plx/settings/services.ini";
+    std::string oldDriversIni = "/plx/settings/olddrv.ini";
+    std::string driversDir = "/plx/guicfg/kordal/drivers/";  // ends with "/"
+};
+
+// Adds an entry for every driver of services.ini (category "drivers") that
+// its description file "<processname>.ini" names in "[driver <processname>]",
+// or, when that file yields no section at all, that olddrv.ini names there.
+// The map is not emptied first. Reads only; reports nothing.
+void LoadDriversList(std::map<std::string, std::string>& catalogue, const DriverFiles& files = DriverFiles());
+
+}  // namespace Chanel

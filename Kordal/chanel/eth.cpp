@@ -1,0 +1,46 @@
+// eth.cgi: the network endpoint list; mode save adds network channels, mode
+// remove drops the channels of one endpoint.
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "CEthListPage.h"
+#include "CRemoveEthPage.h"
+#include "CSaveEthPage.h"
+#include "CTolvan.h"
+
+namespace {
+
+void Run()
+{
+    const char* env = std::getenv("QUERY_STRING");
+    const std::string query = env ? env : "";
+    std::stringstream head;
+    head << "<script type='text/javascript' src='./eth.js'></script>\n";
+
+    CTolvan* page = new CEthListPage(KORDAL_DOCTYPE, query, head.str());
+    const std::string mode = page->request->params["mode"];
+    if (mode == "save") {
+        delete page;
+        page = new CSaveEthPage(KORDAL_DOCTYPE, query, "");
+    } else if (mode == "remove") {
+        delete page;
+        page = new CRemoveEthPage(KORDAL_DOCTYPE, query, "");
+    }
+    page->Build();
+    delete page;
+}
+
+}  // namespace
+
+int main()
+{
+    try {
+        Run();
+    } catch (...) {
+        // Nothing of the pages' own throws; a failed allocation ends the page here.
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "CCgi_GetBuffer.h"
+
+int main()
+{
+    return RunConsoleCgi<CCgi_GetBuffer>();
+}

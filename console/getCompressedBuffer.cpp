@@ -1,0 +1,6 @@
+#include "CCgi_GetCompressedBuffer.h"
+
+int main()
+{
+    return RunConsoleCgi<CCgi_GetCompressedBuffer>();
+}

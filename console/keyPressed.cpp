@@ -1,0 +1,6 @@
+#include "CCgi_KeyPressed.h"
+
+int main()
+{
+    return RunConsoleCgi<CCgi_KeyPressed>();
+}

@@ -1,0 +1,6 @@
+#include "CCgi_SwitchConsole.h"
+
+int main()
+{
+    return RunConsoleCgi<CCgi_SwitchConsole>();
+}

@@ -1,0 +1,127 @@
+// Init followed by request decoding, as a page does. The first input byte
+// picks the CGI environment, the rest is the body (or the query):
+//   0  GET, QUERY_STRING = rest
+//   1  POST without CONTENT_LENGTH
+//   2  POST, CONTENT_LENGTH = the next two bytes as a number (0-65535)
+//   3  POST, CONTENT_LENGTH = the text up to the first line feed, as it is
+//   4  REQUEST_METHOD = the text up to the first line feed, QUERY_STRING = rest
+// Standard input is a memory file on descriptor 0 holding the body, so both
+// stdio and plain reads of descriptor 0 see it.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "CCgiRequest.h"
+#include "FuzzSupport.h"
+
+namespace {
+
+void SetBody(const std::string& body)
+{
+    FUZZ_CHECK(::ftruncate(0, 0) == 0, "cannot empty standard input");
+    size_t done = 0;
+    while (done < body.size()) {
+        ssize_t w = ::pwrite(0, body.data() + done, body.size() - done, static_cast<off_t>(done));
+        FUZZ_CHECK(w > 0, "cannot fill standard input");
+        done += static_cast<size_t>(w);
+    }
+    // Drops what stdio buffered of the last input (a seek alone would reuse
+    // it), then rewinds descriptor 0.
+    std::fflush(stdin);
+    std::fseek(stdin, 0, SEEK_SET);
+    std::clearerr(stdin);
+}
+
+std::string UpTo(const std::string& text, char c)
+{
+    return text.substr(0, text.find(c));
+}
+
+// What fgets into n + 1 bytes gives: at most n bytes, through the first line
+// feed; then the text up to its first NUL.
+std::string ExpectedBody(const std::string& body, long n)
+{
+    if (n <= 0) return std::string();
+    std::string read = body.substr(0, static_cast<size_t>(n));
+    size_t lf = read.find('\n');
+    if (lf != std::string::npos) read.resize(lf + 1);
+    return UpTo(read, '\0');
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    int fd = ::memfd_create("kordal-fuzz-stdin", 0);
+    if (fd < 0 || ::dup2(fd, 0) < 0) {
+        std::perror("fuzz: cannot set up standard input");
+        std::abort();
+    }
+    if (fd != 0) ::close(fd);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0) return 0;
+    const int mode = data[0] % 5;
+    std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    std::string method = "POST", length, query = "fromQuery=1", body;
+    bool haveLength = true;
+    switch (mode) {
+    case 0:
+        method = "GET";
+        query = rest;
+        break;
+    case 1:
+        haveLength = false;
+        body = rest;
+        break;
+    case 2:
+        if (rest.size() < 2) return 0;
+        length = std::to_string(static_cast<unsigned char>(rest[0]) | static_cast<unsigned char>(rest[1]) << 8);
+        body = rest.substr(2);
+        break;
+    case 3:
+        length = UpTo(UpTo(rest, '\n'), '\0');
+        body = rest.find('\n') == std::string::npos ? std::string() : rest.substr(rest.find('\n') + 1);
+        break;
+    default:
+        method = UpTo(UpTo(rest, '\n'), '\0');
+        query = rest.find('\n') == std::string::npos ? std::string() : rest.substr(rest.find('\n') + 1);
+        break;
+    }
+    query = UpTo(query, '\0');  // an environment value ends at its first NUL
+
+    ::setenv("REQUEST_METHOD", method.c_str(), 1);
+    ::setenv("QUERY_STRING", query.c_str(), 1);
+    if (haveLength)
+        ::setenv("CONTENT_LENGTH", length.c_str(), 1);
+    else
+        ::unsetenv("CONTENT_LENGTH");
+    SetBody(body);
+
+    const std::string text = Init();
+
+    if (method != "POST") {
+        FUZZ_CHECK(text == query, "a request other than POST must give QUERY_STRING");
+    } else {
+        errno = 0;
+        const long n = haveLength ? std::strtol(length.c_str(), nullptr, 10) : 0;
+        if (errno == 0 && n <= 65536) FUZZ_CHECK(text == ExpectedBody(body, n), "POST body differs from fgets");
+        FUZZ_CHECK(text.size() <= body.size(), "POST text longer than the body");
+    }
+
+    CCgiRequest request(text);
+    for (const auto& p : request.params) {
+        FUZZ_CHECK(p.first.find('=') == std::string::npos, "a name holds \"=\"");
+        FUZZ_CHECK(p.first.find('&') == std::string::npos && p.second.find('&') == std::string::npos,
+                   "a name or value holds \"&\"");
+    }
+    return 0;
+}

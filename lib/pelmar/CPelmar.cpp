@@ -1,0 +1,375 @@
+// The INI model: loading (CP866 to UTF-8, merged into the model), atomic
+// saving (UTF-8 to CP866) and the plain section/key/value operations.
+#include "CPelmar.h"
+
+#include "CEncodingConverter.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <new>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Pelmar {
+
+namespace {
+
+const size_t CHUNK = 64 * 1024;  // bytes read, or converted and written, at a time
+
+// Folds the lines of a file, already in UTF-8, into a model: the file format
+// as the system reads it. CP866 is a single-byte code page whose ASCII half
+// is ASCII, so every character the grammar looks at ("\n", "\r", ":",
+// blanks, "[", "]", "=") is found the same in the converted text.
+class LineReader {
+public:
+    explicit LineReader(SECTIONS& sections) : sections_(sections) {}
+
+    // Text as it comes, in pieces of any size.
+    void Feed(const char* p, size_t n)
+    {
+        const char* end = p + n;
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            if (!lf) {
+                carry_.append(p, end - p);
+                return;
+            }
+            if (carry_.empty()) {
+                Line(p, lf - p);
+            } else {
+                carry_.append(p, lf - p);
+                Line(carry_.data(), carry_.size());
+                carry_.clear();
+            }
+            p = lf + 1;
+        }
+    }
+
+    // The last line, whether or not a line feed ends it.
+    void Finish()
+    {
+        if (!carry_.empty()) Line(carry_.data(), carry_.size());
+        carry_.clear();
+    }
+
+private:
+    void Line(const char* p, size_t n)
+    {
+        // The line ends at its first carriage return; a ":" starts a comment,
+        // which takes the blanks and tabs before it along.
+        const char* eq = nullptr;
+        size_t i = 0;
+        for (; i < n; ++i) {
+            char c = p[i];
+            if (c == '=') {
+                if (!eq) eq = p + i;
+            } else if (c == ':') {
+                while (i > 0 && (p[i - 1] == ' ' || p[i - 1] == '\t')) --i;
+                break;
+            } else if (c == '\r') {
+                break;
+            }
+        }
+        n = i;
+        if (n >= 2 && p[0] == '[' && p[n - 1] == ']') {
+            section_.assign(p, n);
+            keys_ = nullptr;  // the section appears with its first key line
+            return;
+        }
+        if (!eq || eq == p) return;  // no key line: ignored
+        if (!keys_) keys_ = &sections_[section_];
+        key_.assign(p, eq - p);
+        value_.assign(eq + 1, p + n - (eq + 1));
+        Add((*keys_)[key_]);
+    }
+
+    // Appends value_ unless the list holds it already; long lists get an
+    // index so that a key with many values stays linear to load.
+    void Add(std::list<std::string>& values)
+    {
+        const size_t SCAN_LIMIT = 8;
+        if (values.size() < SCAN_LIMIT) {
+            for (const std::string& v : values)
+                if (v == value_) return;
+            values.push_back(value_);
+            return;
+        }
+        auto found = index_.find(&values);
+        if (found == index_.end()) {
+            found = index_.emplace(&values, std::unordered_set<std::string_view>()).first;
+            for (const std::string& v : values) found->second.insert(v);
+        }
+        if (found->second.count(value_)) return;
+        values.push_back(value_);
+        found->second.insert(values.back());
+    }
+
+    SECTIONS& sections_;
+    std::string carry_;    // the start of a line that the next piece goes on with
+    std::string section_;  // the current section; key lines before any section line go to ""
+    KEYS* keys_ = nullptr;
+    std::string key_, value_;
+    std::unordered_map<const std::list<std::string>*, std::unordered_set<std::string_view> > index_;
+};
+
+bool WriteAll(int fd, const char* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// The file as written: every section in map order, its name line, then one
+// line per key and non-empty value; no comments, no blank lines. Lines are
+// gathered in UTF-8 and written converted, a chunk at a time.
+class FileWriter {
+public:
+    // convert turns UTF-8 into the file's bytes (see CEncodingConverter::FromUtf8).
+    typedef std::function<const char*(const char* text, size_t len, size_t& outLen)> Convert;
+
+    FileWriter(Convert convert, int fd) : convert_(std::move(convert)), fd_(fd) { pending_.reserve(CHUNK); }
+
+    bool Write(const SECTIONS& sections)
+    {
+        for (const auto& s : sections) {
+            Text(s.first);
+            pending_ += '\n';
+            for (const auto& k : s.second) {
+                for (const std::string& v : k.second) {
+                    if (v.empty()) continue;
+                    Text(k.first);
+                    pending_ += '=';
+                    Text(v);
+                    pending_ += '\n';
+                    if (pending_.size() >= CHUNK && !Flush()) return false;
+                }
+            }
+            if (pending_.size() >= CHUNK && !Flush()) return false;
+        }
+        return Flush();
+    }
+
+private:
+    // A line feed or carriage return is written as a blank: no name, key or
+    // value can break out of its line.
+    void Text(const std::string& text)
+    {
+        size_t start = pending_.size();
+        pending_ += text;
+        if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size())) return;
+        for (size_t i = start; i < pending_.size(); ++i)
+            if (pending_[i] == '\n' || pending_[i] == '\r') pending_[i] = ' ';
+    }
+
+    bool Flush()
+    {
+        size_t len = 0;
+        const char* bytes = convert_(pending_.data(), pending_.size(), len);
+        if (!bytes || !WriteAll(fd_, bytes, len)) return false;
+        pending_.clear();
+        return true;
+    }
+
+    Convert convert_;
+    int fd_;
+    std::string pending_;
+};
+
+// Replaces the file at path by what write puts into a new file beside it:
+// the new file is flushed to disk, given the old file's mode (0644 for a new
+// file) and renamed over the old one, so that the path always holds either
+// the old or the new content. Returns 0, or -1 with the old file untouched.
+template <class Write>
+int ReplaceFile(const std::string& path, Write write)
+{
+    std::string target = path;
+    struct stat st;
+    bool exists = false;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Replace the file the link names and keep the link.
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return -1;
+        exists = true;
+    }
+
+    std::string::size_type slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.empty()) return -1;
+    if (base.size() > 200) base.resize(200);
+    std::string temp = dir + "." + base + ".XXXXXX";
+
+    int fd = ::mkostemp(&temp[0], O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
+    if (fd < 0) return -1;
+    bool ok = false;
+    try {
+        ok = write(fd);
+    } catch (...) {
+        ok = false;
+    }
+    ok = ok && ::fsync(fd) == 0 && ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644) == 0;
+    if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Only root may give a file away; the content matters more.
+        }
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return -1;
+    }
+    // Make the rename itself durable where the file system allows it.
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return 0;
+}
+
+}  // namespace
+
+CPelmar::CPelmar() {}
+
+CPelmar::CPelmar(std::string fileName) : fileName(std::move(fileName)) {}
+
+CPelmar::~CPelmar() {}
+
+// Merges the file into the model. Returns -1 when the converter cannot be set
+// up or the file cannot be opened (the model is unchanged), or when memory
+// runs out, else 0. Reading ends at the end of the file or at the first read
+// error; a directory opens but cannot be read, so it gives 0 and adds nothing.
+int CPelmar::Load()
+{
+    CEncodingConverter converter;
+    if (converter.Init(CP866) != 0) return -1;
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int result = 0;
+    try {
+        LineReader reader(sections);
+        std::string raw(CHUNK, '\0');
+        for (;;) {
+            ssize_t n = ::read(fd, &raw[0], raw.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            size_t len = 0;
+            const char* text = converter.ToUtf8(raw.data(), static_cast<size_t>(n), len);
+            if (!text) throw std::bad_alloc();
+            reader.Feed(text, len);
+        }
+        reader.Finish();
+    } catch (...) {  // out of memory: what was read so far stays merged
+        result = -1;
+    }
+    ::close(fd);
+    return result;
+}
+
+// Writes the whole model in CP866 and replaces the file by it atomically.
+// Returns -1, the file untouched, when the converter cannot be set up or any
+// step of writing fails; else 0.
+int CPelmar::Save()
+{
+    CEncodingConverter converter;
+    if (converter.Init(CP866) != 0) return -1;
+    if (fileName.empty()) return -1;
+    try {
+        FileWriter::Convert convert = [&converter](const char* text, size_t len, size_t& outLen) {
+            return converter.FromUtf8(text, len, outLen);
+        };
+        return ReplaceFile(fileName, [&](int fd) { return FileWriter(convert, fd).Write(sections); });
+    } catch (...) {
+        return -1;
+    }
+}
+
+int CPelmar::GetValue(std::string section, std::string key, std::string& value)
+{
+    SECTIONS::const_iterator s = sections.find(section);
+    if (s != sections.end()) {
+        KEYS::const_iterator k = s->second.find(key);
+        if (k != s->second.end() && !k->second.empty()) {
+            value = k->second.front();
+            return 0;
+        }
+    }
+    value.clear();
+    return 255;
+}
+
+int CPelmar::GetValue(std::string section, std::string key, std::list<std::string>& values)
+{
+    SECTIONS::const_iterator s = sections.find(section);
+    if (s == sections.end()) return 255;
+    KEYS::const_iterator k = s->second.find(key);
+    if (k == s->second.end()) return 255;
+    values = k->second;
+    return 0;
+}
+
+int CPelmar::SetValue(std::string section, std::string key, std::string value)
+{
+    std::list<std::string>& values = sections[section][key];
+    values.clear();
+    values.push_back(std::move(value));
+    return 0;
+}
+
+int CPelmar::RemoveValue(std::string section, std::string key)
+{
+    SECTIONS::iterator s = sections.find(section);
+    if (s == sections.end()) return 0;
+    s->second.erase(key);
+    if (s->second.empty()) sections.erase(s);
+    return 0;
+}
+
+int CPelmar::GetSectionData(std::string section, std::map<std::string, std::list<std::string> >& data)
+{
+    SECTIONS::const_iterator s = sections.find(section);
+    if (s == sections.end()) return 255;
+    data = s->second;
+    return 0;
+}
+
+// One value per key: the first (empty for a key without values). data is
+// replaced by the section, as in the other form.
+int CPelmar::GetSectionData(std::string section, std::map<std::string, std::string>& data)
+{
+    SECTIONS::const_iterator s = sections.find(section);
+    if (s == sections.end()) return 255;
+    std::map<std::string, std::string> copy;
+    for (const auto& k : s->second)
+        copy.emplace_hint(copy.end(), k.first, k.second.empty() ? std::string() : k.second.front());
+    data.swap(copy);
+    return 0;
+}
+
+int CPelmar::SetSectionData(std::string section, std::map<std::string, std::list<std::string> >& data)
+{
+    sections[section] = data;
+    return 0;
+}
+
+}  // namespace Pelmar

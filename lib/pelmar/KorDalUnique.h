@@ -1,0 +1,14 @@
+#pragma once
+// The next free numbers of a loaded kordal.ini model, as decimal text; the
+// exported functions in CPelmar.h apply them to /plx/settings/kordal.ini.
+#include "CPelmar.h"
+
+#include <string>
+
+namespace Pelmar {
+
+std::string NextChannelNumber(const CPelmar& model);
+std::string NextPortNumber(const CPelmar& model);
+std::string NextUSONumber(CPelmar& model, const std::string& section);
+
+}  // namespace Pelmar

@@ -1,0 +1,155 @@
+// Decoding of the request text into the parameter map.
+#include "CCgiRequest.h"
+
+#include <cstdio>
+
+#include "Regexp.h"
+
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a short window of text as the C library's scanf "%x" does, without
+// looking past the window: leading white space, an optional sign, an optional
+// "0x"/"0X" prefix, then hexadecimal digits up to the first other character.
+// The window ends at its first NUL byte. Returns false when no number is there.
+bool ScanHex(const char* p, std::size_t n, unsigned* value)
+{
+    std::size_t i = 0;
+    while (i < n && p[i] != '\0' &&
+           (p[i] == ' ' || p[i] == '\t' || p[i] == '\n' || p[i] == '\v' || p[i] == '\f' || p[i] == '\r'))
+        ++i;
+    bool negative = false;
+    if (i < n && (p[i] == '+' || p[i] == '-')) {
+        negative = p[i] == '-';
+        ++i;
+    }
+    unsigned v = 0;
+    bool digits = false;
+    if (i < n && p[i] == '0') {  // "0" alone, or the start of a "0x" prefix
+        digits = true;
+        ++i;
+        if (i < n && (p[i] == 'x' || p[i] == 'X')) ++i;
+    }
+    for (; i < n && HexDigit(p[i]) >= 0; ++i) {
+        v = v * 16u + static_cast<unsigned>(HexDigit(p[i]));
+        digits = true;
+    }
+    if (!digits) return false;
+    *value = negative ? 0u - v : v;
+    return true;
+}
+
+// Calls f(piece) for every piece of text split at "&": two "&" in a row give
+// an empty piece, a final "&" gives none (as reading a stream up to "&" does).
+template <class F>
+void ForEachPiece(const std::string& text, F f)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t amp = text.find('&', pos);
+        if (amp == std::string::npos) amp = text.size();
+        f(text.substr(pos, amp - pos));
+        pos = amp + 1;
+    }
+}
+
+// What is matched of a piece: the text up to its first NUL byte.
+std::string UpToNul(const std::string& piece)
+{
+    std::size_t nul = piece.find('\0');
+    return nul == std::string::npos ? piece : piece.substr(0, nul);
+}
+
+}  // namespace
+
+CCgiRequest::CCgiRequest(std::string text) : query(UriDecode(text))
+{
+    Parse();
+}
+
+CCgiRequest::~CCgiRequest() = default;
+
+// "%" and the (at most) two characters after it are read as scanf "%x" reads
+// them and give the low byte of the number; all three are consumed even when
+// the number ended earlier ("%4z" gives the byte 4). A "%" with no number in
+// those characters (or at the very end) adds nothing and still consumes them.
+// "+" stays "+".
+std::string CCgiRequest::UriDecode(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (text[i] != '%') {
+            out += text[i++];
+            continue;
+        }
+        const std::size_t avail = n - i - 1 < 2 ? n - i - 1 : 2;
+        unsigned value = 0;
+        if (ScanHex(text.data() + i + 1, avail, &value))
+            out += static_cast<char>(value & 0xffu);
+        i += 1 + avail;
+    }
+    return out;
+}
+
+void CCgiRequest::Parse()
+{
+    static const CRegexpT<char> pair("(.*?)=(.*)");
+    ForEachPiece(query, [this](const std::string& raw) {
+        const std::string piece = UpToNul(raw);
+        // Cheap refusal of pieces the pattern cannot match (no "=", or a line feed).
+        if (piece.find('=') == std::string::npos || piece.find('\n') != std::string::npos) return;
+        MatchResultT m = pair.MatchExact(piece);
+        if (!m.IsMatched()) return;
+        params.emplace(m.Group(piece, 1), m.Group(piece, 2));  // first value wins
+    });
+}
+
+void CCgiRequest::ParseD()
+{
+    static const CRegexpT<char> pair("(.*)=(.*)");
+    ForEachPiece(query, [this](const std::string& raw) {
+        const std::string piece = UpToNul(raw);
+        MatchResultT m = pair.MatchExact(piece);
+        if (!m.IsMatched()) return;
+        const std::string name = m.Group(piece, 1);
+        const std::string value = m.Group(piece, 2);
+        std::printf("%s=%s\n", name.c_str(), value.c_str());
+        params[name] = value;  // last value wins
+        std::printf("%s=%s\n", name.c_str(), params[name].c_str());
+    });
+}
+
+// "%" followed by fewer than two bytes before end reads only those bytes;
+// nothing past end is read. Returns the number of bytes written before the
+// final line feed.
+int unencode(char* src, char* end, char* dst)
+{
+    char* out = dst;
+    while (src < end) {
+        if (*src == '+') {
+            *out++ = ' ';
+            ++src;
+        } else if (*src == '%') {
+            const std::size_t avail = end - src - 1 < 2 ? static_cast<std::size_t>(end - src - 1) : 2;
+            unsigned value = 0;
+            *out++ = ScanHex(src + 1, avail, &value) ? static_cast<char>(value & 0xffu) : '?';
+            src += 1 + avail;
+        } else {
+            *out++ = *src++;
+        }
+    }
+    const int written = static_cast<int>(out - dst);
+    *out++ = '\n';
+    *out = '\0';
+    return written;
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The test command: installs the dependencies, then for a normal build (build/)
+# and an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
+# configures, builds and runs every unit and end-to-end test.
+# End-to-end tests run the installed programs as root in private namespaces.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh || { echo "test.sh: installing the dependencies failed" >&2; exit 1; }
+
+jobs=$(nproc)
+summary=()
+failed=0
+
+# run_build <label> <build dir> <cmake options...>
+run_build() {
+  local label=$1 dir=$2
+  shift 2
+  local start=$SECONDS result
+  echo "=== ${label}: configure (${dir})"
+  if ! cmake -S . -B "$dir" "$@" >"${dir}/configure.log" 2>&1; then
+    cat "${dir}/configure.log"
+    result="FAILED (configure)"
+  else
+    echo "=== ${label}: build"
+    if ! cmake --build "$dir" -j "$jobs"; then
+      result="FAILED (build)"
+    else
+      echo "=== ${label}: test"
+      if ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
+        result="passed"
+      else
+        result="FAILED (tests)"
+      fi
+    fi
+  fi
+  [ "$result" = passed ] || failed=1
+  summary+=("${label}: ${result} in $((SECONDS - start)) s")
+}
+
+mkdir -p build build-asan
+run_build "normal build" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORDAL_SANITIZE=OFF
+UBSAN_OPTIONS=print_stacktrace=1 \
+  run_build "sanitizer build (ASan+UBSan)" build-asan -DCMAKE_BUILD_TYPE=Debug -DKORDAL_SANITIZE=ON
+
+echo
+echo "=== Summary"
+for line in "${summary[@]}"; do echo "  $line"; done
+exit $failed

@@ -1,0 +1,107 @@
+// CP866 <-> UTF-8 conversion through the converter's own buffer.
+#include "CEncodingConverter.h"
+#include "PelmarTestSupport.h"
+
+using pelmar_test::FromCp866;
+using pelmar_test::ToCp866;
+
+namespace {
+
+std::string Repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+}  // namespace
+
+TEST(EncodingConverter, ConvertsBothWaysWithoutLosingText)
+{
+    CEncodingConverter c;
+    ASSERT_EQ(0, c.Init("cp866"));
+    const std::string texts[] = {
+        "",
+        "Канал 12",
+        "АВ1=Давление(1,2),koef=1.5+sch=<A1>",
+        Repeat("Ж", 2048),   // 4096 bytes in UTF-8: more than the starting buffer
+        Repeat("ё", 40000),  // many times the starting buffer
+    };
+    for (const std::string& utf8 : texts) {
+        SCOPED_TRACE(utf8.substr(0, 40));
+        std::string cp866 = ToCp866(utf8);
+        const char* out = c.From_UTF8(utf8.c_str());
+        ASSERT_NE(nullptr, out);
+        EXPECT_EQ(cp866, std::string(out));
+        out = c.To_UTF8(cp866.c_str());
+        ASSERT_NE(nullptr, out);
+        EXPECT_EQ(utf8, std::string(out));
+    }
+}
+
+TEST(EncodingConverter, EveryCp866ByteRoundTrips)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    CEncodingConverter c;
+    ASSERT_EQ(0, c.Init("cp866"));
+    std::string utf8 = c.To_UTF8(all.c_str());
+    EXPECT_EQ(FromCp866(all), utf8);
+    EXPECT_EQ(all, std::string(c.From_UTF8(utf8.c_str())));
+}
+
+TEST(EncodingConverter, WhatCp866LacksBecomesQuestionMark)
+{
+    struct Case {
+        std::string utf8;
+        std::string cp866utf8;  // the expected result, read back as UTF-8
+    };
+    const Case cases[] = {
+        {"Цена 10 €, скидка", "Цена 10 ?, скидка"},
+        {"[Канал €]", "[Канал ?]"},
+        {"a\xff" "b", "a?b"},             // not UTF-8 at all
+        {"a\xd0" "b", "a?b"},             // a lead byte without its continuation
+        {"end\xe2\x82", "end??"},         // cut short at the end
+        {"\xed\xa0\x80x", "???x"},        // an encoded surrogate
+        {"\xf0\x9f\x98\x80 smile", "? smile"},  // a character beyond the BMP
+    };
+    CEncodingConverter c;
+    ASSERT_EQ(0, c.Init("cp866"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.cp866utf8);
+        const char* out = c.From_UTF8(k.utf8.c_str());
+        ASSERT_NE(nullptr, out);
+        EXPECT_EQ(ToCp866(k.cp866utf8), std::string(out));
+    }
+}
+
+TEST(EncodingConverter, EachCallOverwritesTheBuffer)
+{
+    CEncodingConverter c;
+    ASSERT_EQ(0, c.Init("cp866"));
+    char* first = c.From_UTF8("первый");
+    std::string firstCopy = first;
+    char* second = c.From_UTF8("2");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ("2", std::string(second));
+    EXPECT_EQ(ToCp866("первый"), firstCopy);
+}
+
+TEST(EncodingConverter, NothingWithoutInit)
+{
+    CEncodingConverter fresh;
+    EXPECT_EQ(nullptr, fresh.To_UTF8("x"));
+    EXPECT_EQ(nullptr, fresh.From_UTF8("x"));
+
+    CEncodingConverter unknown;
+    EXPECT_EQ(-1, unknown.Init("no-such-code-page"));
+    EXPECT_EQ(nullptr, unknown.To_UTF8("x"));
+
+    CEncodingConverter done;
+    ASSERT_EQ(0, done.Init("cp866"));
+    done.Deinit();
+    EXPECT_EQ(nullptr, done.From_UTF8("x"));
+    done.Deinit();  // twice is harmless
+    ASSERT_EQ(0, done.Init("cp866"));
+    EXPECT_STREQ("x", done.To_UTF8("x"));
+}

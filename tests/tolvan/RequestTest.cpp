@@ -1,0 +1,149 @@
+// Decoding a query into the parameter map.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CCgiRequest.h"
+#include "TestIo.h"
+
+namespace {
+
+using Params = std::map<std::string, std::string>;
+
+struct DecodeCase {
+    std::string query;
+    Params params;
+};
+
+TEST(TolvanRequest, QueriesGiveTheirParameters)
+{
+    const std::vector<DecodeCase> cases = {
+        {"a=1&a=2", {{"a", "1"}}},                   // first value wins
+        {"a=b=c", {{"a", "b=c"}}},                   // split at the first "="
+        {"=x", {{"", "x"}}},
+        {"a=", {{"a", ""}}},
+        {"a", {}},
+        {"", {}},
+        {"&", {}},
+        {"a=1&&b=2", {{"a", "1"}, {"b", "2"}}},
+        {"a=1&", {{"a", "1"}}},
+        {"a=1+2", {{"a", "1+2"}}},                   // "+" stays
+        {"n=%41%42", {{"n", "AB"}}},
+        {"n=%4a%4A", {{"n", "JJ"}}},
+        {"p=%4zq", {{"p", "\x04q"}}},                // the z is consumed
+        {"x=1%262", {{"x", "1"}}},                   // decode before split; piece "2" dropped
+        {"a%3Db=c", {{"a", "b=c"}}},
+        {"a=1%26b%3D2", {{"a", "1"}, {"b", "2"}}},
+        {"a=1%0A&b=2", {{"b", "2"}}},                // line feed drops the piece
+        {"a=1\n&b=2", {{"b", "2"}}},
+        {"a=x\r", {{"a", "x\r"}}},                   // a carriage return is kept
+        {"a=b%00c&d=e", {{"a", "b"}, {"d", "e"}}},   // NUL ends what is matched
+        {"%00a=b", {}},
+        {"a=%0x41&b=1", {{"a", ""}, {"b", "1"}}},    // "%0x" reads as 0
+        {"a=%", {{"a", ""}}},                        // no number: nothing added
+        {"a=%zz1", {{"a", "1"}}},
+        {"a=%4", {{"a", "\x04"}}},
+        {"a=%-1", {{"a", "\xff"}}},                  // sign accepted, low byte kept
+        {"a=% 9", {{"a", "\t"}}},                    // leading blank skipped
+        {"b=2&a=1&c=", {{"a", "1"}, {"b", "2"}, {"c", ""}}},
+        {"name=%D0%9A%D0%BE", {{"name", "\xD0\x9A\xD0\xBE"}}},
+    };
+    for (const DecodeCase& c : cases) {
+        CCgiRequest r(c.query);
+        EXPECT_EQ(r.params, c.params) << "query: " << c.query;
+    }
+}
+
+TEST(TolvanRequest, QueryHoldsTheDecodedText)
+{
+    CCgiRequest r("x=1%262+%41");
+    EXPECT_EQ(r.query, "x=1&2+A");
+    EXPECT_EQ(r.params.size(), 1u);
+}
+
+// "%" and the two bytes after it decode as scanf "%x" reads them, for every
+// pair of bytes, and the bytes after the pair are left alone.
+TEST(TolvanRequest, PercentReadsAsScanfHex)
+{
+    CCgiRequest r("");
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const char window[3] = {static_cast<char>(a), static_cast<char>(b), '\0'};
+            unsigned v = 0;
+            const bool number = std::sscanf(window, "%x", &v) == 1;
+            const std::string expected = (number ? std::string(1, static_cast<char>(v & 0xff)) : "") + "Z";
+            const std::string text = std::string("%") + window[0] + window[1] + "Z";
+            ASSERT_EQ(r.UriDecode(text), expected) << "bytes " << a << " " << b;
+        }
+        // Only one byte left after the "%".
+        const char one[2] = {static_cast<char>(a), '\0'};
+        unsigned v = 0;
+        const bool number = std::sscanf(one, "%x", &v) == 1;
+        ASSERT_EQ(r.UriDecode(std::string("%") + one[0]), number ? std::string(1, static_cast<char>(v)) : "")
+            << "byte " << a;
+    }
+}
+
+TEST(TolvanRequest, ParseDSplitsAtLastEqualsAndKeepsLastValue)
+{
+    CCgiRequest r("");
+    r.query = "a=1&a=2&b=x=y&junk";
+    const std::string printed = tolvan_test::CaptureStdout([&] { r.ParseD(); });
+    EXPECT_EQ(printed, "a=1\na=1\na=2\na=2\nb=x=y\nb=x=y\n");
+    EXPECT_EQ(r.params, (Params{{"a", "2"}, {"b=x", "y"}}));
+}
+
+TEST(TolvanRequest, UnencodeStaysWithinItsBuffers)
+{
+    struct Case {
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"a+b%41", "a bA\n"},
+        {"%4z!", "\x04!\n"},
+        {"%zz!", "?!\n"},
+        {"x%4", "x\x04\n"},   // "%" near the end reads only what is left
+        {"x%", "x?\n"},
+        {"", "\n"},
+    };
+    for (const Case& c : cases) {
+        // Exactly sized buffers: a read past end or a write past the room
+        // the header promises is caught by the address checker.
+        std::vector<char> src(c.in.begin(), c.in.end());
+        std::vector<char> dst(src.size() + 2);
+        unencode(src.data(), src.data() + src.size(), dst.data());
+        EXPECT_EQ(std::string(dst.data(), c.out.size()), c.out) << c.in;
+        EXPECT_EQ(dst[c.out.size()], '\0') << c.in;
+    }
+}
+
+// A megabyte of request is decoded in bounded time and memory.
+TEST(TolvanRequest, MegabyteQueries)
+{
+    const auto start = std::chrono::steady_clock::now();
+
+    std::string many;
+    for (int i = 0; many.size() < (1u << 20); ++i) many += "k" + std::to_string(i % 5000) + "=%41+&";
+    CCgiRequest r1(many);
+    EXPECT_EQ(r1.params.size(), 5000u);
+    EXPECT_EQ(r1.params["k42"], "A+");
+
+    CCgiRequest r2("v=" + std::string(1u << 20, 'x') + "&w=1");
+    EXPECT_EQ(r2.params["v"].size(), 1u << 20);
+    EXPECT_EQ(r2.params["w"], "1");
+
+    // Pathological pieces: no "=", a huge name, only separators, only "%".
+    CCgiRequest r3(std::string(1u << 20, 'n') + "&" + std::string(1u << 20, 'm') + "=1&" +
+                   std::string(1u << 20, '&') + std::string(1u << 20, '%') + "&z=%0A" +
+                   std::string(1u << 20, 'q'));
+    EXPECT_EQ(r3.params.count("z"), 0u);
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 20.0);
+}
+
+}  // namespace
