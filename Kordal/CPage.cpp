@@ -1,6 +1,8 @@
 #include "CPage.h"
 
+#include <algorithm>
 #include <iostream>
+#include <new>
 
 #include "COMPortsList.h"
 #include "CDriversDescriptionParser.h"
@@ -9,6 +11,8 @@
 #include "CTreeBuilder.h"
 
 namespace {
+
+const size_t MAX_RESERVE = 16 << 20;
 
 size_t CountNodes(const CTreeNode& node)
 {
@@ -29,7 +33,16 @@ void CPage::Build()
 {
     CTolvan::Build();
     std::cout.flush();
+    // Memory running out on a very large configuration ends the page after
+    // the frame instead of aborting the program.
+    try {
+        BuildTree();
+    } catch (const std::bad_alloc&) {
+    }
+}
 
+void CPage::BuildTree()
+{
     CDriversDescriptionParser index;   // also completes the per-driver links
     COMPortsList ports;
     ports.GetPorts();
@@ -41,7 +54,7 @@ void CPage::Build()
     // One buffer for the whole tree, reserved for the usual item size, so
     // a large tree is not copied while it grows.
     std::string html;
-    html.reserve(CountNodes(tree) * 512);
+    html.reserve(std::min<size_t>(CountNodes(tree) * 512, MAX_RESERVE));
     tree.RenderTo(html);
     std::cout.write(html.data(), static_cast<std::streamsize>(html.size()));
     std::cout.flush();

@@ -8,4 +8,7 @@ class CPage : public CTolvan {
 public:
     CPage(std::string docType, std::string query, std::string headExtra);
     void Build() override;
+
+private:
+    void BuildTree();
 };

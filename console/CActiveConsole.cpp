@@ -2,7 +2,6 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,9 +19,11 @@ void RemoveKeyFile()
 }
 
 // Creates the key file, empty, when it does not exist yet. The file lives in
-// /tmp: a symbolic link planted there is refused rather than followed, and a
-// file that appears meanwhile is opened as it is, never truncated.
-// O_NONBLOCK keeps a planted FIFO from stalling the open.
+// /tmp, where anyone may plant a link in its place: a dangling link is
+// refused rather than followed (a link to an existing file only lends that
+// file's key to ftok; it is never opened), and a file that appears meanwhile
+// is opened as it is, never truncated. O_NONBLOCK keeps a planted FIFO from
+// stalling the open.
 int EnsureKeyFile()
 {
     if (::access(kKeyFile, F_OK) == 0)

@@ -45,7 +45,8 @@ int CCgi_GetBuffer::Send()
 {
     SendStatusOk(false);
     std::fwrite(m_header, 1, sizeof m_header, stdout);
-    std::fwrite(m_cells.data(), 1, m_cells.size(), stdout);
+    if (!m_cells.empty())
+        std::fwrite(m_cells.data(), 1, m_cells.size(), stdout);
     std::fflush(stdout);
     return 0;
 }

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -34,6 +36,19 @@ void SetBody(const std::string& body)
     std::fflush(stdin);
     std::fseek(stdin, 0, SEEK_SET);
     std::clearerr(stdin);
+}
+
+// setenv keeps every value it was ever given; over millions of inputs that
+// grows without end. putenv takes our own buffer instead, one per variable.
+void SetEnv(const std::string& name, const std::string& value)
+{
+    // Never destroyed: the environment points into it up to the very end.
+    static auto* buffers = new std::map<std::string, std::vector<char> >;
+    const std::string entry = name + "=" + value;
+    std::vector<char> buffer(entry.begin(), entry.end());
+    buffer.push_back('\0');
+    FUZZ_CHECK(::putenv(buffer.data()) == 0, "cannot set a CGI variable");
+    (*buffers)[name].swap(buffer);  // the old buffer goes only now that the environment lets go of it
 }
 
 std::string UpTo(const std::string& text, char c)
@@ -98,10 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     query = UpTo(query, '\0');  // an environment value ends at its first NUL
 
-    ::setenv("REQUEST_METHOD", method.c_str(), 1);
-    ::setenv("QUERY_STRING", query.c_str(), 1);
+    SetEnv("REQUEST_METHOD", method);
+    SetEnv("QUERY_STRING", query);
     if (haveLength)
-        ::setenv("CONTENT_LENGTH", length.c_str(), 1);
+        SetEnv("CONTENT_LENGTH", length);
     else
         ::unsetenv("CONTENT_LENGTH");
     SetBody(body);

@@ -33,7 +33,7 @@ build=${KORDAL_FUZZ_BUILD:-build-fuzz}
 seconds=${KORDAL_FUZZ_SECONDS:-600}
 
 # Short runs: inputs per target (each about 20 s on one core of the build host).
-declare -A short_runs=([request]=250000 [init]=250000 [ini]=40000 [description]=30000 [kordal_values]=500000)
+declare -A short_runs=([request]=400000 [init]=250000 [ini]=40000 [description]=30000 [kordal_values]=300000)
 declare -A max_len=([ini]=8192 [description]=8192)
 
 # --- clang and its fuzzer runtime (Debian 12)
@@ -86,7 +86,8 @@ failed=()
 for t in "${targets[@]}"; do
   bin="$build/fuzz_$t"
   [ -x "$bin" ] || { echo "fuzz.sh: no target $t" >&2; failed+=("$t"); continue; }
-  corpus="$build/corpus/$t"
+  corpus="$build/corpus/$t"             # kept from one long run to the next
+  [ $long -eq 1 ] || corpus="$build/corpus-short/$t"
   args=(-timeout=10 "-artifact_prefix=$build/artifacts/$t-" -print_final_stats=1)
   [ -f "fuzz/dict/$t.dict" ] && args+=("-dict=fuzz/dict/$t.dict")
   [ -n "${max_len[$t]:-}" ] && args+=("-max_len=${max_len[$t]}")

@@ -41,7 +41,8 @@ run_build() {
 mkdir -p build build-asan
 run_build "normal build" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORDAL_SANITIZE=OFF
 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_build "sanitizer build (ASan+UBSan)" build-asan -DCMAKE_BUILD_TYPE=Debug -DKORDAL_SANITIZE=ON
+  run_build "sanitizer build (ASan+UBSan)" build-asan -DCMAKE_BUILD_TYPE=Debug -DKORDAL_SANITIZE=ON \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1"
 
 echo
 echo "=== Summary"

@@ -114,6 +114,6 @@ void CBindPage::Build()
     }
     WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetOptionsChanelDescription, options);
 
-    ini.SetValue("[General Options]", "quan_channels", LongToText(static_cast<long>(ChanelSections(ini.sections).size())));
+    SetChanelCount(ini);
     ini.Save();
 }

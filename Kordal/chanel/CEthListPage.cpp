@@ -69,10 +69,10 @@ void CEthListPage::LoadDriversList(std::map<std::string, std::string>& catalogue
 void CEthListPage::Build()
 {
     CTolvan::Build();
-    PrintText("<body>");
-    PrintText("<div width=\"100%\" align=\"center\" id=\"EditDlgTitle\"><font size=\"+2\">"
+    PrintPage("<body>");
+    PrintPage("<div width=\"100%\" align=\"center\" id=\"EditDlgTitle\"><font size=\"+2\">"
               "Список сетевых интерфейсов</font> </div>");
-    PrintText(ui_columns_start({"Наименование порта", "Тип порта", ""}, false, "EthTable",
+    PrintPage(ui_columns_start({"Наименование порта", "Тип порта", ""}, false, "EthTable",
                                {"width=\"40%\"", "width=\"30%\"", "width=\"10%\""}, "", "100%"));
 
     // One row per endpoint; endpoints whose values run together to the same
@@ -91,19 +91,19 @@ void CEthListPage::Build()
             continue;
         const Port port = PortOfSection(kind, &section.second);
         if (!shown.insert(PortRunTogether(port)).second) continue;
-        PrintText(EndpointRow(row++, kind, port));
+        PrintPage(EndpointRow(row++, kind, port));
     }
-    PrintText(ui_columns_end());
+    PrintPage(ui_columns_end());
 
     std::map<std::string, std::string> catalogue;
     LoadDriversList(catalogue);
     const std::map<std::string, std::string> kinds = {{"tcp", "tcp"}, {"udp", "udp"}};
-    PrintText("<b>Добавить</b>");
-    PrintText(ui_textbox("portscount", "1", "10", "0", "4", "id=\"portscount\"") + " ");
-    PrintText(ui_select("chanelType", "tcp", kinds, "1", "0", "0", "0", "id=\"chanelType\"") +
+    PrintPage("<b>Добавить</b>");
+    PrintPage(ui_textbox("portscount", "1", "10", "0", "4", "id=\"portscount\"") + " ");
+    PrintPage(ui_select("chanelType", "tcp", kinds, "1", "0", "0", "0", "id=\"chanelType\"") +
               " <b>портов с драйвером</b> ");
-    PrintText(ui_select("drv", "", catalogue, "1", "0", "0", "0", "id=\"drv\"") + " ");
-    PrintText(ui_button("Применить", "ApplyBtn", false, "onclick=\"Save()\""));
-    PrintText("</body></html>");
+    PrintPage(ui_select("drv", "", catalogue, "1", "0", "0", "0", "id=\"drv\"") + " ");
+    PrintPage(ui_button("Применить", "ApplyBtn", false, "onclick=\"Save()\""));
+    PrintPage("</body></html>");
     std::fflush(stdout);
 }

@@ -32,7 +32,7 @@ void CRemoveEthPage::Build()
     KeepChanel keep = [&](const std::string&, const std::string&, Kind kind, const KEYS& keys) {
         const Port port = PortOfSection(kind, &keys);
         const std::string id = kind == Kind::Serial ? std::string() : PortRunTogether(port);
-        PrintText("tmp_chID=" + HtmlEscape(id) + "====" + "chIDToDelete=" + HtmlEscape(requestId) + "\n");
+        PrintPage("tmp_chID=" + HtmlEscape(id) + "====" + "chIDToDelete=" + HtmlEscape(requestId) + "\n");
         if (kind == Kind::Tcp)
             return !(IP_port_local.empty() && SamePort(port, TcpPort(IP_addr_remote, IP_port_remote)));
         if (kind == Kind::Udp) return !SamePort(port, UdpPort(IP_addr_remote, IP_port_remote, IP_port_local));

@@ -60,7 +60,6 @@ void CSaveEthPage::Build()
         kordalIni.SetValue(options, "type_protocol", TypeProtocol);
         kordalIni.SetValue(options, "quan_USO", "0");
     }
-    kordalIni.SetValue("[General Options]", "quan_channels",
-                       LongToText(static_cast<long>(ChanelSections(kordalIni.sections).size())));
+    SetChanelCount(kordalIni);
     kordalIni.Save();
 }

@@ -30,7 +30,7 @@ CSavePage::~CSavePage() {}
 void CSavePage::Build()
 {
     CTolvan::Build();
-    PrintText(HtmlEscape(chanelType) + "\n");
+    PrintPage(HtmlEscape(chanelType) + "\n");
     const Kind kind = KindFromText(chanelType);
     if (!kordalIniReadable || kind == Kind::None) return;
 
@@ -42,7 +42,7 @@ void CSavePage::Build()
         if (!SearchChanelSection(it->first, MaskOf(kind), number, sectionKind)) continue;
         const Port own = PortOfSection(kind, &it->second);
         if (kind == Kind::Udp)
-            PrintText(Triple(own.portRemote, own.addrRemote, own.portLocal) +
+            PrintPage(Triple(own.portRemote, own.addrRemote, own.portLocal) +
                       Triple(portRemote, addrRemote, portLocal) + Triple(portRemoteNew, addrRemoteNew, portLocalNew));
         if (!SamePort(own, oldPort)) continue;
         switch (kind) {

@@ -12,11 +12,6 @@
 
 using namespace Chanel;
 
-void PrintPage(const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 CSerialChanelPage::CSerialChanelPage(std::string docType, std::string query, std::string headExtra)
     : CTolvan(docType, query, headExtra)
 {

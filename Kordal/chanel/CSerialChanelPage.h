@@ -7,6 +7,7 @@
 
 #include "CPelmar.h"
 #include "CTolvan.h"
+#include "PageOutput.h"
 
 class CSerialChanelPage : public CTolvan {
 public:
@@ -27,5 +28,4 @@ protected:
     Pelmar::CPelmar* kordalIni = nullptr;                 // owned
 };
 
-// Writes a piece of the page body to standard output.
-void PrintPage(const std::string& text);
+

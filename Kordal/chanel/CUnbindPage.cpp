@@ -47,7 +47,7 @@ void CUnbindPage::Build()
         std::string text;
         for (const auto& section : rebuilt) text += HtmlEscape(section.first) + "\n";
         text += std::string(58, '-') + "\n";
-        PrintText(text);
+        PrintPage(text);
     };
     RebuildChannels(*kordalIni, keep, list);
 }

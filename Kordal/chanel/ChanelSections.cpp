@@ -293,4 +293,10 @@ bool LoadForChange(Pelmar::CPelmar& model, const std::string& path)
     return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
+void SetChanelCount(Pelmar::CPelmar& model)
+{
+    const long count = static_cast<long>(ChanelSections(model.sections).size());
+    model.SetValue("[General Options]", "quan_channels", LongToText(count));
+}
+
 }  // namespace Chanel

@@ -141,4 +141,9 @@ bool ChanelDriverKeyLoose(const SECTIONS& sections, const std::string& number, s
 // save would replace the configuration by an almost empty one.
 bool LoadForChange(Pelmar::CPelmar& model, const std::string& path);
 
+// Sets quan_channels in "[General Options]" (created when missing) to the
+// number of channel sections of the model, the count every page that adds or
+// drops channels writes.
+void SetChanelCount(Pelmar::CPelmar& model);
+
 }  // namespace Chanel

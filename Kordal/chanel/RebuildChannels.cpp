@@ -9,6 +9,8 @@ namespace Chanel {
 
 namespace {
 
+const long MAX_CHANEL_NUMBER = 99999;  // channel numbers have at most five digits
+
 const CRegexpT<char>& DevicePattern()
 {
     static const CRegexpT<char> pattern("\\[(?:Options|Attach|Trend) USO([1-9]\\d{0,4}) Channel(\\d{1,5})\\]");
@@ -24,11 +26,6 @@ std::string Renumbered(const std::string& name, const std::string& number, long 
 
 }  // namespace
 
-void PrintText(const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 DeviceSections IndexDeviceSections(const SECTIONS& sections)
 {
     DeviceSections devices;
@@ -43,7 +40,7 @@ DeviceSections IndexDeviceSections(const SECTIONS& sections)
 void CopyChannel(const SECTIONS& old, SECTIONS& rebuilt, const DeviceSections& devices, const std::string& name,
                  const KEYS& keys, Kind kind, const std::string& number, long newNumber)
 {
-    PrintText(name + "\n");
+    PrintPage(name + "\n");
     const std::string newText = LongToText(newNumber);
     rebuilt[ChanelSectionName(newText, kind)] = keys;
 
@@ -70,6 +67,10 @@ int RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCop
     long kept = 0;
     for (const ChanelSection& s : ChanelSections(old)) {
         if (!keep(*s.name, s.number, s.kind, *s.keys)) continue;
+        if (kept == MAX_CHANEL_NUMBER) {  // no number left: the model stays as it was
+            std::fflush(stdout);
+            return -1;
+        }
         CopyChannel(old, rebuilt, devices, *s.name, *s.keys, s.kind, s.number, kept + 1);
         ++kept;
         if (afterCopy) afterCopy(rebuilt);
@@ -78,7 +79,7 @@ int RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCop
         if (!IsChanelOwnedSection(it->first)) rebuilt.insert(*it);
 
     ini.sections.swap(rebuilt);
-    ini.SetValue("[General Options]", "quan_channels", LongToText(kept));
+    SetChanelCount(ini);  // the kept channels
     std::fflush(stdout);
     return ini.Save();
 }

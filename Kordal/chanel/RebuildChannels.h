@@ -12,6 +12,7 @@
 
 #include "CPelmar.h"
 #include "ChanelSections.h"
+#include "PageOutput.h"
 
 namespace Chanel {
 
@@ -41,10 +42,9 @@ void CopyChannel(const SECTIONS& old, SECTIONS& rebuilt, const DeviceSections& d
 // Walks the channel sections of the loaded ini in name order, asks keep for
 // each, copies the kept ones under 1, 2, 3 ..., carries over every section
 // that belongs to no channel, sets quan_channels in "[General Options]" to the
-// number of kept channels and saves. Returns the result of the save.
+// number of kept channels and saves. Returns the result of the save, or -1
+// without changing the model or saving when more channels stay than numbers
+// (1 .. 99999) can be given.
 int RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCopy& afterCopy = AfterCopy());
-
-// Writes a piece of an action page's response to standard output.
-void PrintText(const std::string& text);
 
 }  // namespace Chanel

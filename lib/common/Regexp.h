@@ -63,9 +63,11 @@ public:
         pcre2_set_match_limit(mctx_, 1000000);
         pcre2_set_depth_limit(mctx_, 10000);
         pcre2_set_heap_limit(mctx_, 20000);  // kibibytes
+        if (code_) data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
     }
     ~CRegexpT()
     {
+        pcre2_match_data_free(data_);
         pcre2_code_free(code_);
         pcre2_match_context_free(mctx_);
     }
@@ -84,8 +86,8 @@ private:
     MatchResultT Run(const std::string& text, int start, uint32_t options) const
     {
         MatchResultT r;
-        if (!code_ || start < 0 || static_cast<size_t>(start) > text.size()) return r;
-        pcre2_match_data* md = pcre2_match_data_create_from_pattern(code_, nullptr);
+        if (!code_ || !data_ || start < 0 || static_cast<size_t>(start) > text.size()) return r;
+        pcre2_match_data* md = data_;
         int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
                              static_cast<PCRE2_SIZE>(start), options, md, mctx_);
         if (rc > 0) {
@@ -99,10 +101,10 @@ private:
                 r.spans_[2 * i + 1] = static_cast<int>(ov[2 * i + 1]);
             }
         }
-        pcre2_match_data_free(md);
         return r;
     }
 
     pcre2_code* code_ = nullptr;
     pcre2_match_context* mctx_ = nullptr;
+    pcre2_match_data* data_ = nullptr;  // reused by every match (one thread per process)
 };

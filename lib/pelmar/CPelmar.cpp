@@ -1,11 +1,12 @@
 // The INI model: loading (CP866 to UTF-8, merged into the model), atomic
 // saving (UTF-8 to CP866) and the plain section/key/value operations.
+#define _FILE_OFFSET_BITS 64  // stat and open work on any file on 32-bit builds too
+
 #include "CPelmar.h"
 
 #include "CEncodingConverter.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -258,13 +259,21 @@ CPelmar::~CPelmar() {}
 // Merges the file into the model. Returns -1 when the converter cannot be set
 // up or the file cannot be opened (the model is unchanged), or when memory
 // runs out, else 0. Reading ends at the end of the file or at the first read
-// error; a directory opens but cannot be read, so it gives 0 and adds nothing.
+// error; a directory opens but cannot be read, so it gives 0 and adds nothing;
+// anything else that is not a regular file counts as a file that cannot be opened.
 int CPelmar::Load()
 {
     CEncodingConverter converter;
     if (converter.Init(CP866) != 0) return -1;
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or device in the file's place cannot hang
+    // the page; only a regular file (or a directory, which reads as empty) is read.
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
     int result = 0;
     try {
         LineReader reader(sections);

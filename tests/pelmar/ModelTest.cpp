@@ -145,6 +145,13 @@ TEST(PelmarModel, LoadOfWhatCannotBeReadEnds)
     CPelmar unnamed;
     EXPECT_EQ(-1, unnamed.Load());
     EXPECT_EQ(-1, unnamed.Save());
+
+    // A FIFO in the file's place cannot be read as a file and must not block.
+    const std::string fifo = dir.Path() + "/kordal.ini";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    CPelmar pipe(fifo);
+    EXPECT_EQ(-1, pipe.Load());
+    EXPECT_TRUE(pipe.sections.empty());
 }
 
 TEST(PelmarModel, LongLinesAndValuesComeBackWhole)

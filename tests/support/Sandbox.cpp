@@ -195,8 +195,13 @@ CgiResult RunCgi(const CgiRun& run)
     }
     WriteFile(work / "env", envFile);
 
+    // A cross build's own runner cannot run on the host: the test command
+    // names a host-built one instead.
+    std::string runner = Env("KORDAL_SANDBOX_RUNNER");
+    if (runner.empty())
+        runner = KORDAL_SANDBOX_RUNNER;
     std::vector<std::string> args = {
-        KORDAL_SANDBOX_RUNNER,
+        runner,
         "--input", input.string(),
         "--output", output.string(),
         "--stdin", (work / "stdin").string(),

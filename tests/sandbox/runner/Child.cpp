@@ -8,11 +8,14 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+const rlim_t kMaxFileBytes = 256u << 20;
 
 [[noreturn]] void Fail(int pipe, const std::string& what)
 {
@@ -91,6 +94,9 @@ void RunChild(const ChildSetup& s)
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    // A runaway program cannot fill the build disk through its output files.
+    struct rlimit fsize = {kMaxFileBytes, kMaxFileBytes};
+    setrlimit(RLIMIT_FSIZE, &fsize);
     MarkDescriptorsCloseOnExec();
     std::vector<char*> argv = CStrings(s.argv);
     std::vector<char*> envp = CStrings(s.env);

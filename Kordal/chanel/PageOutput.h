@@ -1,0 +1,9 @@
+#pragma once
+// Page bodies go straight to standard output, after the buffered frame.
+#include <cstdio>
+#include <string>
+
+inline void PrintPage(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
