@@ -13,8 +13,8 @@
 # Targets: request, init, ini, description, kordal_values (build-fuzz/targets.txt).
 # A failing input is kept as build-fuzz/artifacts/<target>-crash-<hash>; run it
 # again with: build-fuzz/fuzz_<target> build-fuzz/artifacts/<target>-crash-<hash>
-# Seeds live in fuzz/corpus/<target>/ (add a minimized failing input there as
-# a regression seed once the fault is mended).
+# Seeds live in fuzz/corpus/<target>/; a minimized failing input goes there as
+# a regression seed (build-fuzz/fuzz_<target> -minimize_crash=1 -runs=10000 <file>).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +23,7 @@ targets=()
 for arg in "$@"; do
   case "$arg" in
     --long) long=1 ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $arg" >&2; exit 2 ;;
     *) targets+=("$arg") ;;
   esac

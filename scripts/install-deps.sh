@@ -10,6 +10,7 @@ packages=(
   libc-bin          # iconv for CP866
   util-linux        # unshare, ipcmk, ipcs
   lighttpd curl     # the demo server and its check
+  clang libclang-rt-14-dev   # libFuzzer targets
 )
 
 missing=()

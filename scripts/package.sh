@@ -16,23 +16,29 @@ fi
 build=$(cd "$1" && pwd)
 out=$(mkdir -p "${2:-$build}" && cd "${2:-$build}" && pwd)
 
-cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-[ -n "$cxx" ] || { echo "package: $build is not a configured build" >&2; exit 1; }
-triplet=$("$cxx" -dumpmachine)
-case "$triplet" in
-  x86_64-*) arch=amd64 ;;
-  arm-*gnueabihf) arch=armhf ;;
-  aarch64-*) arch=arm64 ;;
-  *) arch=${triplet%%-*} ;;
-esac
-
+[ -f "$build/CMakeCache.txt" ] || { echo "package: $build is not a configured build" >&2; exit 1; }
 root="$build/package-root"
-archive="$out/kordal-module-$arch.tar.gz"
 rm -rf "$root"
 mkdir -p "$root"
 cmake --install "$build" --prefix "$root" --strip >/dev/null
+
+# The archive is named by the machine its programs are built for (the ELF
+# header's e_machine).
+machine=$(od -An -tu2 -j18 -N2 "$root/Kordal/lib/libTolvan.so" | tr -d ' ')
+case "$machine" in
+  62) arch=amd64 ;;
+  40) arch=armhf ;;
+  183) arch=arm64 ;;
+  3) arch=i386 ;;
+  *) echo "package: unknown machine $machine" >&2; exit 1 ;;
+esac
+
+archive="$out/kordal-module-$arch.tar.gz"
 tmp="$archive.tmp"
-tar -C "$root" --sort=name --owner=0 --group=0 --numeric-owner -czf "$tmp" .
+# The top directories by name, so that unpacking leaves the target directory
+# itself (its owner and mode) alone.
+find "$root" -mindepth 1 -maxdepth 1 -printf '%P\n' |
+  tar -C "$root" --sort=name --owner=0 --group=0 --numeric-owner -czf "$tmp" -T -
 mv -f "$tmp" "$archive"
 rm -rf "$root"
 echo "$archive"

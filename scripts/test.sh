@@ -40,9 +40,15 @@ run_build() {
 
 mkdir -p build build-asan
 run_build "normal build" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORDAL_SANITIZE=OFF
-UBSAN_OPTIONS=print_stacktrace=1 \
+UBSAN_OPTIONS=print_stacktrace=1 KORDAL_TIMEOUT_SCALE=3 \
   run_build "sanitizer build (ASan+UBSan)" build-asan -DCMAKE_BUILD_TYPE=Debug -DKORDAL_SANITIZE=ON \
     "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1"
+
+# Short fixed-length runs of the libFuzzer targets (ASan+UBSan).
+fuzz_start=$SECONDS
+echo "=== fuzzing: short runs"
+if scripts/fuzz.sh; then fuzz_result=passed; else fuzz_result=FAILED; failed=1; fi
+summary+=("fuzzing (libFuzzer, ASan+UBSan): ${fuzz_result} in $((SECONDS - fuzz_start)) s")
 
 echo
 echo "=== Summary"

@@ -64,6 +64,15 @@ std::string Env(const char* name)
     return v ? v : "";
 }
 
+// Slow builds (sanitizers, emulation) stretch every time limit by the whole
+// factor in KORDAL_TIMEOUT_SCALE.
+long ScaledTimeout(int timeoutMs)
+{
+    long scale = std::atol(Env("KORDAL_TIMEOUT_SCALE").c_str());
+    if (scale < 1 || scale > 100) scale = 1;
+    return timeoutMs > 0 ? timeoutMs * scale : 1;
+}
+
 // Runs argv, standard error to errPath; returns the wait status or -1.
 int Spawn(const std::vector<std::string>& args, const std::string& errPath)
 {
@@ -209,7 +218,7 @@ CgiResult RunCgi(const CgiRun& run)
         "--stderr", (work / "stderr").string(),
         "--report", (work / "report").string(),
         "--env-file", (work / "env").string(),
-        "--timeout-ms", std::to_string(run.timeoutMs > 0 ? run.timeoutMs : 1),
+        "--timeout-ms", std::to_string(ScaledTimeout(run.timeoutMs)),
         "--keep", KORDAL_BINARY_DIR,
     };
     if (run.tmpfsSizeKb > 0) {

@@ -143,7 +143,7 @@ TEST(TolvanRequest, MegabyteQueries)
     EXPECT_EQ(r3.params.count("z"), 0u);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 20.0);
+    EXPECT_LT(seconds, 90.0);  // generous: a quadratic walk would take hours
 }
 
 }  // namespace
