@@ -17,34 +17,14 @@ const char ETH_KORDAL_INI[] = "/plx/settings/kordal.ini";
 
 namespace {
 
-// Text for an attribute value written without quotes: escaped as markup, and
-// white space, "=" and "`", which would end or bend such a value, as
-// character references. Plain addresses and port numbers stay as they are.
-std::string UnquotedValue(const std::string& text)
-{
-    std::string out;
-    for (char c : HtmlEscape(text)) {
-        switch (c) {
-        case ' ': out += "&#32;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\f': out += "&#12;"; break;
-        case '=': out += "&#61;"; break;
-        case '`': out += "&#96;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 // One table row for the endpoint port of the given network kind.
 std::string EndpointRow(int row, Kind kind, const Port& port)
 {
     const bool tcp = kind == Kind::Tcp;
-    std::string href = "../chanel/chanel.cgi?IP_addr_remote=" + UnquotedValue(port.addrRemote) +
-                       "&IP_port_remote=" + UnquotedValue(port.portRemote);
-    if (!tcp) href += "&IP_port_local=" + UnquotedValue(port.portLocal);
+    std::string href = "../chanel/chanel.cgi?IP_addr_remote=" + HtmlEscapeUnquoted(port.addrRemote) +
+                       "&IP_port_remote=" + HtmlEscapeUnquoted(port.portRemote);
+    if (!tcp) href += "&IP_port_local=" + HtmlEscapeUnquoted(port.portLocal);
     const std::string link = "<a href=" + href + ">" + "Порт (" + HtmlEscape(PortId(port)) + ")" + "</a>";
     const std::string onclick = "onclick=\"delete_chanel('" + JsEscape(port.addrRemote) + "','" +
                                 JsEscape(port.portRemote) + "','" + (tcp ? "" : JsEscape(port.portLocal)) + "','" +

@@ -9,14 +9,14 @@
 #include "CChangePortPage.h"
 #include "CSavePage.h"
 #include "CTolvan.h"
+#include "PageMain.h"
 #include "CUnbindPage.h"
 
 namespace {
 
 void Run()
 {
-    const char* env = std::getenv("QUERY_STRING");
-    const std::string query = env ? env : "";
+    const std::string query = QueryString();
     const std::string head;
 
     // The plain page reads the dispatch parameter; it is printed only when no
@@ -42,11 +42,5 @@ void Run()
 
 int main()
 {
-    try {
-        Run();
-    } catch (...) {
-        // Nothing of the pages' own throws; a failed allocation ends the page here.
-        std::fflush(stdout);
-    }
-    return 0;
+    return RunPage(Run);
 }

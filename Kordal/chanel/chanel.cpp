@@ -8,14 +8,14 @@
 #include "CSerialChanelPage.h"
 #include "CTCPChanelPage.h"
 #include "CTolvan.h"
+#include "PageMain.h"
 #include "CUDPChanelPage.h"
 
 namespace {
 
 void Run()
 {
-    const char* env = std::getenv("QUERY_STRING");
-    const std::string query = env ? env : "";
+    const std::string query = QueryString();
     std::stringstream head;
     head << "<script type='text/javascript' src='./bind.js'></script>\n";
 
@@ -40,11 +40,5 @@ void Run()
 
 int main()
 {
-    try {
-        Run();
-    } catch (...) {
-        // Nothing of the page's own throws; a failed allocation ends the page here.
-        std::fflush(stdout);
-    }
-    return 0;
+    return RunPage(Run);
 }

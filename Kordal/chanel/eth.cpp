@@ -9,13 +9,13 @@
 #include "CRemoveEthPage.h"
 #include "CSaveEthPage.h"
 #include "CTolvan.h"
+#include "PageMain.h"
 
 namespace {
 
 void Run()
 {
-    const char* env = std::getenv("QUERY_STRING");
-    const std::string query = env ? env : "";
+    const std::string query = QueryString();
     std::stringstream head;
     head << "<script type='text/javascript' src='./eth.js'></script>\n";
 
@@ -36,11 +36,5 @@ void Run()
 
 int main()
 {
-    try {
-        Run();
-    } catch (...) {
-        // Nothing of the pages' own throws; a failed allocation ends the page here.
-        std::fflush(stdout);
-    }
-    return 0;
+    return RunPage(Run);
 }

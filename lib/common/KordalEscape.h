@@ -43,3 +43,24 @@ inline std::string JsEscape(const std::string& text)
     }
     return out;
 }
+
+// Text for an attribute value written without quotes (as in href=...): escaped
+// as markup, and white space, "=" and "`", which would end or bend such a
+// value, as character references. Plain addresses and numbers stay as they are.
+inline std::string HtmlEscapeUnquoted(const std::string& text)
+{
+    std::string out;
+    for (char c : HtmlEscape(text)) {
+        switch (c) {
+        case ' ': out += "&#32;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        case '\f': out += "&#12;"; break;
+        case '=': out += "&#61;"; break;
+        case '`': out += "&#96;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}

@@ -17,6 +17,7 @@
 #include "HtmlScan.h"
 #include "IniCheck.h"
 #include "Sandbox.h"
+#include "SweepChecks.h"
 #include "SweepTable.h"
 
 using namespace robustness;
@@ -24,13 +25,6 @@ using kordal_test::CgiResult;
 using kordal_test::CgiRun;
 
 namespace {
-
-struct Request {
-    std::string label;  // which value
-    std::string value;  // the value as sent (decoded)
-    CgiRun run;
-    Change change;
-};
 
 bool Emulated()
 {
@@ -41,20 +35,6 @@ bool Emulated()
 bool Installed(const Program& program)
 {
     return std::filesystem::exists(std::string(KORDAL_STAGE_DIR) + "/" + program.cgi);
-}
-
-// A value fit for a message: control bytes and long texts shortened.
-std::string Shown(const std::string& value)
-{
-    std::string out;
-    for (char c : value.substr(0, 80)) {
-        if (c == '\0') out += "\\0";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    if (value.size() > 80) out += "... (" + std::to_string(value.size()) + " bytes)";
-    return out;
 }
 
 std::string BaseValue(const SweepCase& c)
@@ -164,69 +144,15 @@ std::vector<CgiResult> RunAll(const std::vector<Request>& requests)
     return results;
 }
 
-bool HoldsOutsideText(const std::string& text)
-{
-    return text.find(kOutsideMarker) != std::string::npos || text.find(kPasswdMarker) != std::string::npos;
-}
-
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Every fault of one run, one line each.
-std::vector<std::string> Faults(const Program& program, const Request& request, const CgiResult& r)
-{
-    std::vector<std::string> faults;
-    if (r.timedOut) faults.push_back("did not end within " + std::to_string(request.run.timeoutMs) + " ms");
-    else if (r.signal) faults.push_back("killed by signal " + std::to_string(r.signal) + ": " + r.err.substr(0, 500));
-    else if (r.exitCode != 0) faults.push_back("exit status " + std::to_string(r.exitCode));
-
-    if (program.html) {
-        if (!r.timedOut && !r.signal && !StartsWith(r.out, "pragma: no-cache\n"))
-            faults.push_back("the response lacks the page's HTTP header: " + Shown(r.out));
-        for (const std::string& found : InjectedMarkup(r.out)) faults.push_back("injected markup: " + found);
-    }
-    if (HoldsOutsideText(r.out)) faults.push_back("the response shows text of a file outside the configuration");
-
-    // Files: every staged one as it was (kordal.ini as its page may change
-    // it), nothing new.
-    const std::map<std::string, std::string>& staged = request.run.rawFiles;
-    for (const auto& file : staged) {
-        if (file.first == kKordalIni || StartsWith(file.first, "/dev/")) continue;
-        auto after = r.files.find(file.first);
-        if (after == r.files.end()) faults.push_back("removed " + file.first);
-        else if (after->second != file.second) faults.push_back("changed " + file.first);
-    }
-    for (const auto& file : r.files) {
-        if (staged.count(file.first) || (program.console && file.first == kConsoleShm)) continue;
-        faults.push_back("wrote " + file.first + ": " + Shown(file.second));
-    }
-    if (r.files.count(kKordalIni)) {
-        const std::string& after = r.files.at(kKordalIni);
-        if (after != staged.at(kKordalIni) && HoldsOutsideText(after))
-            faults.push_back("kordal.ini took text of a file outside the configuration");
-        ::testing::AssertionResult kept = ConfigurationKept(request.change, staged.at(kKordalIni), after);
-        if (!kept) faults.push_back("kordal.ini: " + std::string(kept.message()));
-    } else {
-        faults.push_back("removed " + std::string(kKordalIni));
-    }
-
-    // Links: only the tree makes them, one per description file of the
-    // drivers directory, named without "/" and pointing at that file.
-    for (const auto& link : r.links) {
-        const bool inDrivers = StartsWith(link.first, kDriversDir) &&
-                               link.first.find('/', sizeof kDriversDir - 1) == std::string::npos;
-        if (!program.makesLinks || !inDrivers || !StartsWith(link.second, kDriversDir) || !staged.count(link.second))
-            faults.push_back("made the link " + link.first + " -> " + link.second);
-    }
-    return faults;
-}
-
 struct SweepParam {
     const SweepCase* sweepCase;
     const Configuration* config;
 };
+
+void PrintTo(const SweepParam& p, std::ostream* os)
+{
+    *os << p.sweepCase->name << " against the " << p.config->name << " configuration";
+}
 
 class AttackSweep : public ::testing::TestWithParam<SweepParam> {};
 

@@ -1,5 +1,6 @@
 #include "IniCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -109,28 +110,58 @@ std::vector<Chanel> Chanels(const SECTIONS& sections)
     return list;
 }
 
+const CRegexpT<char>& DevicePattern()
+{
+    static const CRegexpT<char> pattern("\\[(Options|Attach|Trend) USO(\\d{1,5}) Channel(\\d{1,5})\\]");
+    return pattern;
+}
+
+// The device sections of a model by channel number text: (device number,
+// section name), in the model's order.
+typedef std::map<std::string, std::vector<std::pair<long, std::string> > > Devices;
+
+Devices DevicesOf(const SECTIONS& sections)
+{
+    Devices devices;
+    for (const auto& section : sections) {
+        MatchResultT m = DevicePattern().MatchExact(section.first);
+        if (!m.IsMatched()) continue;
+        const std::string j = m.Group(section.first, 2);
+        // Device numbers are written without leading zeros.
+        if (std::to_string(ReadLong(j)) != j) continue;
+        devices[m.Group(section.first, 3)].emplace_back(ReadLong(j), section.first);
+    }
+    return devices;
+}
+
 // A channel's whole content (kind, port section, driver section, devices
-// with their tag lists) independent of its number; names collects the
-// sections it is made of.
-std::string Fingerprint(const SECTIONS& sections, const Chanel& c, std::set<std::string>& names)
+// 1..quan_USO with their tag lists) independent of its number; names
+// collects the sections it is made of.
+std::string Fingerprint(const SECTIONS& sections, const Devices& devices, const Chanel& c,
+                        std::set<std::string>& names)
 {
     const std::string chanel = "[Channel" + c.number + " " + c.kind + "]";
     const std::string options = "[Options Channel" + c.number + "]";
     names.insert(chanel);
     names.insert(options);
     std::string text = c.kind + "\n" + Dump(sections, chanel) + "|" + Dump(sections, options);
-    long devices = sections.count(options) && sections.at(options).count("quan_USO") &&
-                           !sections.at(options).at("quan_USO").empty()
-                       ? ReadLong(First(sections, options, "quan_USO"))
-                       : 0;
-    if (devices > kMaxDevices) devices = kMaxDevices;
-    for (long j = 1; j <= devices; ++j) {
-        const std::string tail = " USO" + std::to_string(j) + " Channel" + c.number + "]";
-        for (const char* kind : {"[Options", "[Attach", "[Trend"}) {
-            names.insert(kind + tail);
-            text += "|" + Dump(sections, kind + tail);
-        }
+    long count = sections.count(options) && sections.at(options).count("quan_USO") &&
+                         !sections.at(options).at("quan_USO").empty()
+                     ? ReadLong(First(sections, options, "quan_USO"))
+                     : 0;
+    if (count > kMaxDevices) count = kMaxDevices;
+    auto own = devices.find(c.number);
+    if (own == devices.end()) return text;
+    std::vector<std::pair<long, std::string> > kept;
+    for (const auto& device : own->second) {
+        if (device.first < 1 || device.first > count) continue;
+        names.insert(device.second);
+        // The name without the channel number.
+        kept.emplace_back(device.first, device.second.substr(0, device.second.find(" Channel")) + "\n" +
+                                            Dump(sections, device.second));
     }
+    std::sort(kept.begin(), kept.end());
+    for (const auto& device : kept) text += "|" + device.second;
     return text;
 }
 
@@ -189,7 +220,8 @@ std::string Fingerprint(const SECTIONS& sections, const Chanel& c, std::set<std:
 {
     std::multiset<std::string> original;
     std::set<std::string> ignored;
-    for (const Chanel& c : Chanels(before)) original.insert(Fingerprint(before, c, ignored));
+    const Devices devicesBefore = DevicesOf(before), devicesAfter = DevicesOf(after);
+    for (const Chanel& c : Chanels(before)) original.insert(Fingerprint(before, devicesBefore, c, ignored));
 
     std::set<std::string> owned;
     const std::vector<Chanel> kept = Chanels(after);
@@ -197,7 +229,7 @@ std::string Fingerprint(const SECTIONS& sections, const Chanel& c, std::set<std:
     for (const Chanel& c : kept) {
         if (std::to_string(ReadLong(c.number)) != c.number || !numbers.insert(ReadLong(c.number)).second)
             return ::testing::AssertionFailure() << "channel number " << c.number << " is not a new number of its own";
-        auto same = original.find(Fingerprint(after, c, owned));
+        auto same = original.find(Fingerprint(after, devicesAfter, c, owned));
         if (same == original.end())
             return ::testing::AssertionFailure() << "channel " << c.number << " " << c.kind
                                                  << " is none of the original channels: its sections or devices changed";

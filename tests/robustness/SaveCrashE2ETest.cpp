@@ -22,7 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char kBind[] = "Kordal/chanel/bind.cgi";
-const int kChannels = 1200;       // each with two devices and their tag lists: ~3 MB
+const int kChannels = 2500;  // each with two devices and their tag lists: ~3 MB, 20000 sections
 const int kMaxIterations = 40;
 const long kBudgetMs = 25000;     // the kills stop when this much time is spent
 

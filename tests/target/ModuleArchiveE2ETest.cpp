@@ -63,12 +63,18 @@ CgiRun Controller()
 }
 
 // Unpacks the archive in the sandbox, then runs the shell commands in steps.
+// The build tree is hidden behind an empty directory: nothing of it (the
+// staged install, the libraries) can stand in for what the archive lacks.
 CgiResult Unpacked(const std::string& archive, const std::string& steps)
 {
+    const fs::path empty = fs::path(KORDAL_BINARY_DIR) / "tests/target/empty";
+    fs::create_directories(empty);
     CgiRun run = Controller();
     run.cgi = "/bin/sh";
-    run.args = {"-c", "set -e\nmkdir -p " + kRoot + " " + kOut + "\ntar -xzf '" + archive + "' -C " + kRoot +
-                          "\n" + steps};
+    run.binds["/tmp/module.tar.gz"] = archive;
+    run.binds[KORDAL_BINARY_DIR] = empty.string();
+    run.args = {"-c", "set -e\n! test -e '" + std::string(KORDAL_STAGE_DIR) + "'\nmkdir -p " + kRoot + " " + kOut +
+                          "\ntar -xzf /tmp/module.tar.gz -C " + kRoot + "\n" + steps};
     return RunCgi(run);
 }
 

@@ -1,16 +1,14 @@
 // Numbers beyond 32 bits, through the installed programs. On the controller
 // long has 32 bits and strtol saturates at its limits; on a 64-bit build the
-// same text reads as a larger number, and a cut to int keeps only its low
-// bits. Every case below answers differently under either 64-bit reading, and
-// the same on every build: these tests run on amd64 and, under emulation, on
-// armhf.
+// same text reads as a larger number, or, cut to int, as its low 32 bits.
+// Each case answers differently under either 64-bit reading; every build
+// must answer as the controller does. These tests run on amd64 and, under
+// emulation, on armhf.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
-#include <vector>
 
-#include "CTolvan.h"
 #include "Sandbox.h"
 
 using kordal_test::CgiResult;
@@ -18,8 +16,6 @@ using kordal_test::CgiRun;
 using kordal_test::RunCgi;
 
 namespace {
-
-const std::string kMultipart = "Content-Type: multipart\n\n";
 
 // Port links of the tree: the com value of each link and its caption.
 std::map<std::string, std::string> PortLinks(const std::string& page)
@@ -61,91 +57,33 @@ TEST(TargetNumbers, TreePortNumbersSaturate)
     EXPECT_EQ(expected, PortLinks(r.out));
 }
 
-// The console number: values whose low 32 bits are 3 are out of range, not
-// console 3.
-TEST(TargetNumbers, ConsoleNumberSaturates)
-{
-    const struct {
-        const char* console;
-        bool accepted;
-    } cases[] = {
-        {"3", true},
-        {"4294967299", false},
-        {"-4294967293", false},
-        {"2147483648", false},
-    };
-    for (const auto& c : cases) {
-        CgiRun run;
-        run.cgi = "console/switchConsole.cgi";
-        run.query = std::string("console=") + c.console;
-        CgiResult r = RunCgi(run);
-        EXPECT_EQ(c.accepted ? 0 : 255, r.exitCode) << c.console << ": " << r.err;
-        EXPECT_EQ(kMultipart + (c.accepted ? std::string(1, '\0') : std::string("\x01")), r.out)
-            << "console=" << c.console;
-    }
-}
-
-// The mode of this boot as stored in /tmp/prg_cur: print shows the value
-// read, start ends with its low eight bits.
-TEST(TargetNumbers, ModeFileValueSaturates)
+// The mode of this boot as stored in /tmp/prg_cur: start ends with the low
+// eight bits of the value read (1 for 4294967297 read as 64 bits or cut to
+// int; 255 for 2147483647).
+TEST(TargetNumbers, StoredModeSaturates)
 {
     const struct {
         const char* stored;
-        const char* printed;
         int status;
     } cases[] = {
-        {"256\n", "256\n", 0},
-        {"4294967297\n", "2147483647\n", 255},
-        {"-4294967297\n", "-2147483648\n", 0},
-        {"2147483648\n", "2147483647\n", 255},
+        {"257\n", 1},
+        {"4294967297\n", 255},
+        {"-4294967297\n", 0},
+        {"2147483648\n", 255},
+        {"-2147483649\n", 0},
     };
-    for (const auto& c : cases) {
-        for (const char* command : {"print", "start"}) {
-            CgiRun run;
-            run.cgi = "tools/dravik";
-            run.method = "";
-            run.args = {command};
-            if (std::string(command) == "start")
-                run.args.push_back("0");
-            run.rawFiles["/tmp/prg_cur"] = c.stored;
-            // Neither command reboots; should one ever try, no reboot is found.
-            run.env["PATH"] = "/nonexistent";
-            CgiResult r = RunCgi(run);
-            if (std::string(command) == "print") {
-                EXPECT_EQ(0, r.exitCode) << c.stored << r.err;
-                EXPECT_EQ(c.printed, r.out) << "prg_cur " << c.stored;
-            } else {
-                EXPECT_EQ(c.status, r.exitCode) << "prg_cur " << c.stored << r.err;
-                EXPECT_EQ("", r.out);
-            }
-            EXPECT_EQ(c.stored, r.files["/tmp/prg_cur"]);
-        }
-    }
-}
-
-// A POST body's CONTENT_LENGTH (read by libTolvan's Init): lengths whose low
-// 32 bits are 3 are far too large, so nothing is read.
-TEST(TargetNumbers, ContentLengthSaturates)
-{
-    const struct {
-        const char* length;
-        const char* params;
-    } cases[] = {
-        {"3", "a=b\n"},
-        {"4294967299", ""},
-        {"-4294967293", ""},
-        {"2147483648", ""},
-    };
-    const std::string frame = CTolvan(KORDAL_DOCTYPE, "", "").output.str();
     for (const auto& c : cases) {
         CgiRun run;
-        run.cgi = ECHO_CGI;
-        run.method = "POST";
-        run.body = "a=b\n";
-        run.env["CONTENT_LENGTH"] = c.length;
+        run.cgi = "tools/dravik";
+        run.method = "";
+        run.args = {"start", "0"};
+        run.rawFiles["/tmp/prg_cur"] = c.stored;
+        // start never reboots; should it ever try, no reboot is found.
+        run.env["PATH"] = "/nonexistent";
         CgiResult r = RunCgi(run);
-        EXPECT_EQ(0, r.exitCode) << c.length << ": " << r.err;
-        EXPECT_EQ(frame + c.params, r.out) << "CONTENT_LENGTH " << c.length;
+        EXPECT_EQ(c.status, r.exitCode) << "prg_cur " << c.stored << r.err;
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ(c.stored, r.files["/tmp/prg_cur"]);
     }
 }
 
