@@ -46,10 +46,13 @@ void CPage::BuildTree()
     CDriversDescriptionParser index;   // also completes the per-driver links
     COMPortsList ports;
     ports.GetPorts();
-    Pelmar::CPelmar model("/plx/settings/kordal.ini");
+    // The page is the last thing the process does: the model and the tree
+    // are left to the exit instead of being freed node by node, which costs
+    // a fifth of the page on a large configuration.
+    Pelmar::CPelmar& model = *new Pelmar::CPelmar("/plx/settings/kordal.ini");
     model.Load();   // a missing file leaves the model empty
 
-    CTree tree;
+    CTree& tree = *new CTree;
     CTreeBuilder(model.sections, index).Build(tree, ports.ports);
     // One buffer for the whole tree, reserved for the usual item size, so
     // a large tree is not copied while it grows.

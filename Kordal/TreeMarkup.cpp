@@ -7,6 +7,17 @@
 
 namespace TreeMarkup {
 
+void AppendEscaped(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') {
+            out += HtmlEscape(text);
+            return;
+        }
+    }
+    out += text;   // the usual case: nothing to escape, no copy
+}
+
 void Open(std::string& out, const char* itemTag)
 {
     out += "<ul class=\"Container\">";
@@ -40,15 +51,20 @@ void PortAnchor(std::string& out, const CTreeNode* port, const std::string& attr
     out += "href=\"";
     out += script;
     if (serial) {
-        out += "?com=" + std::to_string(serial->comNumber) + "&SectionName=" + HtmlEscape(sectionName);
+        out += "?com=";
+        out += std::to_string(serial->comNumber);
+        out += "&SectionName=";
+        AppendEscaped(out, sectionName);
     } else {
-        out += "?SectionName=" + HtmlEscape(sectionName) + "&IP_addr_remote=";
-        out += HtmlEscape(tcp ? tcp->address : udp->address);
+        out += "?SectionName=";
+        AppendEscaped(out, sectionName);
+        out += "&IP_addr_remote=";
+        AppendEscaped(out, tcp ? tcp->address : udp->address);
         out += "&IP_port_remote=";
-        out += HtmlEscape(tcp ? tcp->ipPort : udp->remotePort);
+        AppendEscaped(out, tcp ? tcp->ipPort : udp->remotePort);
         out += "&IP_port_local=";
         if (udp)
-            out += HtmlEscape(udp->localPort);
+            AppendEscaped(out, udp->localPort);
     }
     out += "\" target=\"MainFrm\">";
     out += linkText;

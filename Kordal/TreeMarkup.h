@@ -15,6 +15,9 @@ void Open(std::string& out, bool isLast);
 // Closes what Open opened.
 void Close(std::string& out);
 
+// Appends text escaped as HtmlEscape does.
+void AppendEscaped(std::string& out, const std::string& text);
+
 // The anchor of a driver, device or tag-list node whose port is the given
 // node: three tabs, "<a ", attributes (with a blank after them when not
 // empty), the href of script with the port's query and sectionName, the

@@ -1,7 +1,11 @@
 // Load+Save of a 5 MB kordal.ini against plain iconv of the same file.
 //
-//   pelmar_bench <work directory> [megabytes]
-//   (or: cmake --build <build> --target bench_pelmar)
+//   cmake --build <build> --target bench_pelmar
+//   (or: pelmar_bench <work directory> [megabytes])
+//
+// Instructions, which do not depend on machine load, of one fresh process each:
+//   valgrind --tool=callgrind pelmar_bench --load-save <dir>/kordal-100.ini
+//   valgrind --tool=callgrind iconv -f CP866 -t UTF-8 <dir>/kordal-100.ini -o /dev/null
 //
 // Generates kordal.ini files in CP866 with thousands of channel, device and
 // tag sections (a quarter, half and all of the given size, 5 MB by default)
@@ -165,6 +169,7 @@ int main(int argc, char** argv)
     std::printf("ratio: %.2f (target: about 3 or less)\n", pelmar / iconv);
 
     double fresh = Best([&] { return TimeProgram({argv[0], "--load-save", path}); });
-    std::printf("as fresh processes: Load+Save %.1f ms, ratio %.2f\n", fresh * 1000, fresh / iconv);
+    std::printf("as fresh processes: Load+Save %.1f ms, ratio %.2f (target: about 3 or less)\n", fresh * 1000,
+                fresh / iconv);
     return 0;
 }

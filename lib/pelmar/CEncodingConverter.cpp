@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -10,7 +11,7 @@ const iconv_t NO_CONVERSION = reinterpret_cast<iconv_t>(-1);
 
 // Length (1 to 4) of the well-formed UTF-8 sequence at p, or 0 when the
 // bytes there are not one.
-size_t Utf8SequenceLength(const unsigned char* p, size_t left)
+inline size_t Utf8SequenceLength(const unsigned char* p, size_t left)
 {
     unsigned c = p[0];
     size_t n;
@@ -41,10 +42,71 @@ bool Reserve(char*& buffer, size_t& size, size_t need)
     return true;
 }
 
+// The 8 bytes at p are all ASCII.
+bool IsAscii8(const unsigned char* p)
+{
+    unsigned long long word;
+    std::memcpy(&word, p, 8);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
+// The code point of a well-formed UTF-8 sequence of n (2 or 3) bytes.
+unsigned DecodeUtf8(const unsigned char* p, size_t n)
+{
+    if (n == 2) return (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    return (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+}
+
 }  // namespace
 
+// CP866 is converted a byte or a character at a time through two tables
+// instead of iconv's general machinery (several times faster). The tables are
+// filled by iconv itself, once per process, so the bytes are the same: each
+// byte's UTF-8 text, and the byte of each character below U+2600 that
+// converts back to it. Characters outside the table still go through iconv.
+struct CEncodingConverter::ByteTable {
+    static const unsigned LIMIT = 0x2600;  // above the box drawing characters
+    bool usable = true;
+    unsigned char utf8[256][4] = {};
+    unsigned char utf8Len[256] = {};
+    unsigned char byteOf[LIMIT] = {};  // 0: not in the table
+
+    ByteTable(iconv_t to, iconv_t from)
+    {
+        for (unsigned b = 0; b < 256 && usable; ++b) {
+            char in = static_cast<char>(b);
+            size_t n = Once(to, &in, 1, reinterpret_cast<char*>(utf8[b]), 4);
+            // Every byte must be one character of at most 3 bytes, and ASCII itself.
+            usable = n >= 1 && n <= 3 && (b >= 0x80 || (n == 1 && utf8[b][0] == b));
+            utf8Len[b] = static_cast<unsigned char>(n);
+        }
+        for (unsigned b = 0; b < 256 && usable; ++b) {
+            char back[4];
+            size_t n = Once(from, reinterpret_cast<char*>(utf8[b]), utf8Len[b], back, sizeof back);
+            if (n != 1 || static_cast<unsigned char>(back[0]) != b) {
+                usable = b >= 0x80;  // an ASCII byte must convert back to itself
+                continue;
+            }
+            if (b < 0x80) continue;
+            unsigned cp = DecodeUtf8(utf8[b], utf8Len[b]);
+            if (utf8Len[b] >= 2 && cp < LIMIT) byteOf[cp] = static_cast<unsigned char>(b);
+        }
+    }
+
+    // Bytes written by one complete conversion of in, or 0 when it fails.
+    static size_t Once(iconv_t cd, char* in, size_t len, char* out, size_t room)
+    {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* o = out;
+        size_t r = iconv(cd, &in, &len, &o, &room);
+        if (r == static_cast<size_t>(-1) || len != 0) return 0;
+        r = iconv(cd, nullptr, nullptr, &o, &room);
+        return r == static_cast<size_t>(-1) ? 0 : static_cast<size_t>(o - out);
+    }
+};
+
 CEncodingConverter::CEncodingConverter()
-    : toUtf8(NO_CONVERSION), fromUtf8(NO_CONVERSION), buffer(nullptr), bufferSize(0)
+    : toUtf8(NO_CONVERSION), fromUtf8(NO_CONVERSION), buffer(nullptr), bufferSize(0), table(nullptr)
 {
 }
 
@@ -64,6 +126,10 @@ int CEncodingConverter::Init(const char* codePage)
     buffer = static_cast<char*>(std::calloc(BUFFER_SIZE, 1));
     if (!buffer) return -1;
     bufferSize = BUFFER_SIZE;
+    if (strcasecmp(codePage, "cp866") == 0) {
+        static const ByteTable cp866(toUtf8, fromUtf8);
+        if (cp866.usable) table = &cp866;
+    }
     return 0;
 }
 
@@ -71,22 +137,20 @@ int CEncodingConverter::Init(const char* codePage)
 // convert, a "?" takes its place and conversion goes on after it (after a
 // whole well-formed UTF-8 character when the source is UTF-8, else after one
 // byte); where the buffer is full, the buffer grows.
-const char* CEncodingConverter::Convert(iconv_t cd, const char* text, size_t len, bool utf8Source, size_t& outLen)
+bool CEncodingConverter::Append(iconv_t cd, const char* text, size_t len, bool utf8Source, size_t& used)
 {
-    if (cd == NO_CONVERSION || !buffer || !text) return nullptr;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(text);
     size_t inLeft = len;
-    size_t used = 0;
     for (;;) {
-        if (!Reserve(buffer, bufferSize, used + 8)) return nullptr;
+        if (!Reserve(buffer, bufferSize, used + 8)) return false;
         char* out = buffer + used;
         size_t outLeft = bufferSize - used - 2;  // room for a "?" and the NUL
         size_t r = iconv(cd, &in, &inLeft, &out, &outLeft);
         used = out - buffer;
         if (r != static_cast<size_t>(-1)) break;
         if (errno == E2BIG) {
-            if (!Reserve(buffer, bufferSize, bufferSize * 2)) return nullptr;
+            if (!Reserve(buffer, bufferSize, bufferSize * 2)) return false;
             continue;
         }
         size_t skip = utf8Source ? Utf8SequenceLength(reinterpret_cast<unsigned char*>(in), inLeft) : 0;
@@ -97,13 +161,87 @@ const char* CEncodingConverter::Convert(iconv_t cd, const char* text, size_t len
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     for (;;) {  // back to the initial shift state (nothing to write for cp866 and UTF-8)
-        if (!Reserve(buffer, bufferSize, used + 8)) return nullptr;
+        if (!Reserve(buffer, bufferSize, used + 8)) return false;
         char* out = buffer + used;
         size_t outLeft = bufferSize - used - 1;
         size_t r = iconv(cd, nullptr, nullptr, &out, &outLeft);
         used = out - buffer;
         if (r != static_cast<size_t>(-1) || errno != E2BIG) break;
-        if (!Reserve(buffer, bufferSize, bufferSize * 2)) return nullptr;
+        if (!Reserve(buffer, bufferSize, bufferSize * 2)) return false;
+    }
+    return true;
+}
+
+const char* CEncodingConverter::Convert(iconv_t cd, const char* text, size_t len, bool utf8Source, size_t& outLen)
+{
+    if (cd == NO_CONVERSION || !buffer || !text) return nullptr;
+    size_t used = 0;
+    if (!table) {
+        if (!Append(cd, text, len, utf8Source, used)) return nullptr;
+    } else if (!utf8Source) {
+        // At most 3 bytes a byte, and one spare for the 4-byte copies.
+        if (len > (static_cast<size_t>(-1) - 8) / 3 || !Reserve(buffer, bufferSize, len * 3 + 8)) return nullptr;
+        const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
+        char* out = buffer;
+        size_t i = 0;
+        while (i < len) {
+            if (i + 8 <= len && IsAscii8(in + i)) {
+                std::memcpy(out, in + i, 8);
+                out += 8;
+                i += 8;
+                continue;
+            }
+            unsigned b = in[i++];
+            std::memcpy(out, table->utf8[b], 4);
+            out += table->utf8Len[b];
+        }
+        used = out - buffer;
+    } else {
+        // Never more bytes than UTF-8 has; what the table lacks (up to the
+        // next ASCII byte, where iconv is back in step) goes through iconv.
+        if (len > static_cast<size_t>(-1) - 8 || !Reserve(buffer, bufferSize, len + 8)) return nullptr;
+        const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
+        const unsigned char* byteOf = table->byteOf;
+        size_t i = 0;
+        while (i < len) {
+            char* out = buffer + used;
+            while (i < len) {
+                unsigned c = in[i];
+                if (c < 0x80) {
+                    if (i + 8 <= len && IsAscii8(in + i)) {
+                        std::memcpy(out, in + i, 8);
+                        out += 8;
+                        i += 8;
+                    } else {
+                        *out++ = static_cast<char>(c);
+                        ++i;
+                    }
+                    continue;
+                }
+                if (c >= 0xC2 && c <= 0xDF && i + 1 < len && (in[i + 1] & 0xC0) == 0x80) {  // two bytes
+                    unsigned char b = byteOf[(c & 0x1Fu) << 6 | (in[i + 1] & 0x3Fu)];
+                    if (b) {
+                        *out++ = static_cast<char>(b);
+                        i += 2;
+                        continue;
+                    }
+                } else if (Utf8SequenceLength(in + i, len - i) == 3) {
+                    unsigned cp = DecodeUtf8(in + i, 3);
+                    if (cp < ByteTable::LIMIT && byteOf[cp]) {
+                        *out++ = static_cast<char>(byteOf[cp]);
+                        i += 3;
+                        continue;
+                    }
+                }
+                break;
+            }
+            used = out - buffer;
+            if (i == len) break;
+            size_t end = i + 1;
+            while (end < len && in[end] >= 0x80) ++end;
+            if (!Append(cd, text + i, end - i, true, used)) return nullptr;
+            i = end;
+        }
     }
     buffer[used] = '\0';
     outLen = used;
@@ -141,4 +279,5 @@ void CEncodingConverter::Deinit()
     std::free(buffer);
     buffer = nullptr;
     bufferSize = 0;
+    table = nullptr;
 }

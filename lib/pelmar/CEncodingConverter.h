@@ -25,6 +25,7 @@ public:
 
 private:
     friend class Pelmar::CPelmar;
+    struct ByteTable;  // a single-byte code page as tables (CEncodingConverter.cpp)
 
     CEncodingConverter(const CEncodingConverter&) = delete;
     CEncodingConverter& operator=(const CEncodingConverter&) = delete;
@@ -33,6 +34,8 @@ private:
     // gives the result's length in outLen (a NUL follows it). Null when the
     // converter is not set up or memory runs out.
     const char* Convert(iconv_t cd, const char* text, size_t len, bool utf8Source, size_t& outLen);
+    // Converts through iconv, appending at buffer + used; false when memory runs out.
+    bool Append(iconv_t cd, const char* text, size_t len, bool utf8Source, size_t& used);
     const char* ToUtf8(const char* text, size_t len, size_t& outLen);
     const char* FromUtf8(const char* text, size_t len, size_t& outLen);
 
@@ -40,4 +43,5 @@ private:
     iconv_t fromUtf8;
     char* buffer;
     size_t bufferSize;
+    const ByteTable* table;  // null: every conversion goes through iconv
 };

@@ -65,30 +65,24 @@ private:
     {
         // The line ends at its first carriage return; a ":" starts a comment,
         // which takes the blanks and tabs before it along.
-        const char* eq = nullptr;
-        size_t i = 0;
-        for (; i < n; ++i) {
-            char c = p[i];
-            if (c == '=') {
-                if (!eq) eq = p + i;
-            } else if (c == ':') {
-                while (i > 0 && (p[i - 1] == ' ' || p[i - 1] == '\t')) --i;
-                break;
-            } else if (c == '\r') {
-                break;
-            }
+        if (const void* cr = std::memchr(p, '\r', n)) n = static_cast<const char*>(cr) - p;
+        if (const void* colon = std::memchr(p, ':', n)) {
+            n = static_cast<const char*>(colon) - p;
+            while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
         }
-        n = i;
+        const char* eq = static_cast<const char*>(std::memchr(p, '=', n));
         if (n >= 2 && p[0] == '[' && p[n - 1] == ']') {
             section_.assign(p, n);
             keys_ = nullptr;  // the section appears with its first key line
             return;
         }
         if (!eq || eq == p) return;  // no key line: ignored
-        if (!keys_) keys_ = &sections_[section_];
+        // A saved file is sorted, so new sections and keys go at the end:
+        // with that hint an insert costs one comparison instead of a search.
+        if (!keys_) keys_ = &sections_.try_emplace(sections_.end(), section_)->second;
         key_.assign(p, eq - p);
         value_.assign(eq + 1, p + n - (eq + 1));
-        Add((*keys_)[key_]);
+        Add(keys_->try_emplace(keys_->end(), key_)->second);
     }
 
     // Appends value_ unless the list holds it already; long lists get an

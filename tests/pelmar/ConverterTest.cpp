@@ -2,6 +2,8 @@
 #include "CEncodingConverter.h"
 #include "PelmarTestSupport.h"
 
+#include <iconv.h>
+
 using pelmar_test::FromCp866;
 using pelmar_test::ToCp866;
 
@@ -104,4 +106,42 @@ TEST(EncodingConverter, NothingWithoutInit)
     done.Deinit();  // twice is harmless
     ASSERT_EQ(0, done.Init("cp866"));
     EXPECT_STREQ("x", done.To_UTF8("x"));
+}
+
+// The converter's fast path must give the C library's own CP866 for every
+// character, and "?" for one CP866 lacks or a malformed byte, between letters.
+TEST(EncodingConverter, AgreesWithIconvForEveryCharacterBelowU3000)
+{
+    iconv_t raw = iconv_open("CP866", "UTF-8");
+    ASSERT_NE(reinterpret_cast<iconv_t>(-1), raw);
+    CEncodingConverter c;
+    ASSERT_EQ(0, c.Init("cp866"));
+    const std::string letter = "Ж";  // 0x86 in CP866
+    for (unsigned cp = 1; cp < 0x3000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string ch;
+        if (cp < 0x80) {
+            ch += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            ch += static_cast<char>(0xC0 | (cp >> 6));
+            ch += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            ch += static_cast<char>(0xE0 | (cp >> 12));
+            ch += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            ch += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        char out[8];
+        char* in = &ch[0];
+        size_t inLeft = ch.size();
+        char* o = out;
+        size_t outLeft = sizeof out;
+        iconv(raw, nullptr, nullptr, nullptr, nullptr);
+        std::string expected = iconv(raw, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)
+                                   ? std::string("?")
+                                   : std::string(out, o - out);
+        const std::string text = letter + ch + letter;
+        ASSERT_EQ("\x86" + expected + "\x86", std::string(c.From_UTF8(text.c_str()))) << "U+" << std::hex << cp;
+    }
+    iconv_close(raw);
+    EXPECT_EQ(std::string("\x86?\x86?\x86"), std::string(c.From_UTF8("Ж\xd0Ж€Ж")));
 }

@@ -1,10 +1,19 @@
-// Benchmark of the tree CGI: configurations of growing size (8 devices per
-// channel with both tag lists, 20 driver descriptions), each timed in the
-// sandbox against iconv converting the same kordal.ini. Prints the cost per
-// channel (which should stay flat: linear growth) and the ratio to iconv.
-#include <gtest/gtest.h>
-
+// Cost of the tree CGI against iconv converting the same kordal.ini.
+//
+//   cmake --build <build> && cmake --build <build> --target bench_tree
+//   (or, after `cmake --install <build> --prefix <build>/stage`:
+//    <build>/bench/tree_bench [--callgrind])
+//
+// Builds configurations of 125, 250 and 500 channels (8 devices each with
+// both tag lists, descriptions for 20 drivers), runs the installed tree CGI
+// on each in the sandbox and prints the cost per channel (flat: linear
+// growth) and the ratio tree / iconv, which should be about 3 or less.
+// Wall times are medians of fresh processes; with --callgrind the cost is
+// instructions counted by valgrind, which do not depend on machine load (the
+// tree's profiles are left in <build>/bench/callgrind.tree-<channels>).
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -14,6 +23,7 @@ namespace {
 
 const int DRIVERS = 20;
 const int DEVICES = 8;
+const int RUNS = 15;
 
 std::string Driver(int d)
 {
@@ -60,32 +70,42 @@ std::string Config(int channels)
 
 }  // namespace
 
-TEST(TreeBench, CostAgainstIconv)
+int main(int argc, char** argv)
 {
-    const int runs = 15;
+    bool callgrind = argc > 1 && std::strcmp(argv[1], "--callgrind") == 0;
+    const char* unit = callgrind ? "M instr" : "ms";
+    double scale = callgrind ? 1e6 : 1e3;   // instructions or microseconds
+    const int sizes[] = {125, 250, 500};
     double perChannel[3] = {0, 0, 0};
-    int sizes[3] = {125, 250, 500};
     double ratio = 0;
     for (int s = 0; s < 3; ++s) {
         kordal_test::CgiRun run;
         run.cgi = TREE_BENCH_RUNNER;
-        run.args = {std::string(KORDAL_STAGE_DIR) + "/Kordal/tree.cgi", std::to_string(runs)};
+        run.args = {std::string(KORDAL_STAGE_DIR) + "/Kordal/tree.cgi", callgrind ? "1" : std::to_string(RUNS)};
+        if (callgrind)
+            run.args.push_back("--callgrind");
         run.devices = {"ttyS0", "ttyS1", "ttyS2", "ttyS3"};
         run.files["/plx/settings/kordal.ini"] = Config(sizes[s]);
         for (int d = 0; d < DRIVERS; ++d)
             run.files["/plx/guicfg/kordal/drivers/drv" + std::to_string(d) + ".ini"] = Driver(d);
         run.timeoutMs = 600000;
         kordal_test::CgiResult result = kordal_test::RunCgi(run);
-        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
         long tree = 0, iconv = 0;
-        ASSERT_EQ(std::sscanf(result.out.c_str(), "tree_us=%ld iconv_us=%ld", &tree, &iconv), 2) << result.out;
-        perChannel[s] = static_cast<double>(tree) / sizes[s];
+        if (result.exitCode != 0 || std::sscanf(result.out.c_str(), "tree=%ld iconv=%ld", &tree, &iconv) != 2 ||
+            tree <= 0 || iconv <= 0) {
+            std::fprintf(stderr, "run failed: %s%s\n", result.out.c_str(), result.err.c_str());
+            return 1;
+        }
+        if (callgrind) {   // kept for callgrind_annotate
+            std::ofstream(std::string(TREE_BENCH_DIR) + "/callgrind.tree-" + std::to_string(sizes[s]))
+                << result.files["/tmp/callgrind.tree"];
+        }
+        perChannel[s] = tree / static_cast<double>(sizes[s]);
         ratio = static_cast<double>(tree) / static_cast<double>(iconv);
-        std::printf("%4d channels, kordal.ini %7zu bytes: tree %8.2f ms, iconv %7.2f ms, ratio %.2f, tree per channel %.1f us\n",
-                    sizes[s], result.files["/plx/settings/kordal.ini"].size(), tree / 1000.0, iconv / 1000.0,
-                    ratio, perChannel[s]);
+        std::printf("%4d channels, kordal.ini %7zu bytes: tree %8.2f %s, iconv %7.2f %s, ratio %.2f\n", sizes[s],
+                    result.files["/plx/settings/kordal.ini"].size(), tree / scale, unit, iconv / scale, unit, ratio);
     }
-    std::printf("growth of the cost per channel from 125 to 500 channels: %.2f (1.00 is linear)\n",
-                perChannel[2] / perChannel[0]);
-    std::printf("tree / iconv at 500 channels: %.2f\n", ratio);
+    std::printf("cost per channel, 500 against 125 channels: %.2f (1.00 is linear)\n", perChannel[2] / perChannel[0]);
+    std::printf("ratio tree / iconv at 500 channels: %.2f (target: about 3 or less)\n", ratio);
+    return 0;
 }
