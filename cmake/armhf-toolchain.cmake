@@ -2,7 +2,8 @@
 #   cmake -S . -B build-armhf -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake
 # Needs Debian's cross compiler (g++-arm-linux-gnueabihf), the armhf packages
 # of the libraries (libpcre2-dev:armhf, zlib1g-dev:armhf, libgtest-dev:armhf)
-# and, to run the tests, qemu-user: ctest runs every armhf program under qemu-arm.
+# and, to run the tests, libstdc++6:armhf and qemu-user: ctest runs every
+# armhf program under qemu-arm.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 
@@ -19,7 +20,8 @@ set(CMAKE_CXX_FLAGS_INIT "-D_FILE_OFFSET_BITS=64")
 # Debian multiarch: the armhf libraries and their CMake packages live in
 # /usr/lib/arm-linux-gnueabihf, the headers in /usr/include (and its
 # arm-linux-gnueabihf subdirectory). Libraries, headers and packages are
-# searched there only; programs (pkg-config, qemu) are the host's.
+# searched in the armhf and the architecture-independent directories, never
+# in the amd64 ones; programs (pkg-config, qemu) are the host's.
 set(CMAKE_LIBRARY_ARCHITECTURE ${KORDAL_ARMHF_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH /)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

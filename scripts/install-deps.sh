@@ -11,6 +11,9 @@ packages=(
   util-linux        # unshare, ipcmk, ipcs
   lighttpd curl     # the demo server and its check
   clang libclang-rt-14-dev   # libFuzzer targets
+  # the armhf cross build and its tests under emulation (scripts/test-armhf.sh)
+  g++-arm-linux-gnueabihf qemu-user
+  libstdc++6:armhf libpcre2-dev:armhf zlib1g-dev:armhf libgtest-dev:armhf
 )
 
 missing=()
@@ -28,5 +31,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx armhf; then
+  "${sudo[@]}" dpkg --add-architecture armhf
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -37,7 +37,7 @@ archive="$out/kordal-module-$arch.tar.gz"
 tmp="$archive.tmp"
 # The top directories by name, so that unpacking leaves the target directory
 # itself (its owner and mode) alone.
-find "$root" -mindepth 1 -maxdepth 1 -printf '%P\n' |
+find "$root" -mindepth 1 -maxdepth 1 -printf '%P\n' | sort |
   tar -C "$root" --sort=name --owner=0 --group=0 --numeric-owner -czf "$tmp" -T -
 mv -f "$tmp" "$archive"
 rm -rf "$root"

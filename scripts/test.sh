@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The test command: installs the dependencies, then for a normal build (build/)
 # and an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
-# configures, builds and runs every unit and end-to-end test.
+# configures, builds and runs every unit and end-to-end test; runs the fuzz
+# targets briefly; and runs the whole suite again on the armhf cross build
+# under qemu-arm (build-armhf/).
 # End-to-end tests run the installed programs as root in private namespaces.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -49,6 +51,12 @@ fuzz_start=$SECONDS
 echo "=== fuzzing: short runs"
 if scripts/fuzz.sh; then fuzz_result=passed; else fuzz_result=FAILED; failed=1; fi
 summary+=("fuzzing (libFuzzer, ASan+UBSan): ${fuzz_result} in $((SECONDS - fuzz_start)) s")
+
+# The armhf cross build, every test under qemu-arm (scripts/test-armhf.sh;
+# the sandbox runner comes from build/).
+armhf_start=$SECONDS
+if scripts/test-armhf.sh build; then armhf_result=passed; else armhf_result=FAILED; failed=1; fi
+summary+=("armhf build (tests under qemu-arm): ${armhf_result} in $((SECONDS - armhf_start)) s")
 
 echo
 echo "=== Summary"

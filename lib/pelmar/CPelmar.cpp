@@ -1,6 +1,5 @@
 // The INI model: loading (CP866 to UTF-8, merged into the model), atomic
 // saving (UTF-8 to CP866) and the plain section/key/value operations.
-#define _FILE_OFFSET_BITS 64  // stat and open work on any file on 32-bit builds too
 
 #include "CPelmar.h"
 

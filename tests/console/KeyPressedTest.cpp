@@ -213,7 +213,7 @@ TEST_F(ConsoleKeyPressed, ConsoleDoesNotBecomeControllingTerminal)
         "echo $$ > /tmp/leader\n"
         "sh -c 'trap \"echo hup > /tmp/hup; exit 0\" HUP; echo ready > /tmp/watcher; sleep 5 & wait' &\n"
         "while [ ! -s /tmp/watcher ]; do sleep 0.01; done\n"
-        "QUERY_STRING=key=65 exec $PROGRAM\n";
+        "export QUERY_STRING=key=65; eval \"exec $PROGRAM\"\n";
     run.env["PROGRAM"] = Launcher() + KORDAL_STAGE_DIR + "/console/keyPressed.cgi";
     Sequence seq = RunSteps({
         Shell("setsid -w sh /tmp/leader.sh"),

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The armhf pass of the test command: cross-builds the module for the
+# controller (32-bit ARM, cmake/armhf-toolchain.cmake) in build-armhf/ and
+# runs every unit and end-to-end test on the armhf binaries under qemu-arm:
+#   scripts/test-armhf.sh [host build dir, default build]
+#
+# The test programs are armhf too; ctest starts them under qemu-arm
+# (CMAKE_CROSSCOMPILING_EMULATOR). The end-to-end tests run the armhf install
+# (build-armhf/stage) in the sandbox through the runner of a host build
+# (KORDAL_SANDBOX_RUNNER: an armhf runner cannot set up namespaces on the
+# host), which starts each installed program under qemu-arm
+# (KORDAL_SANDBOX_EMULATOR); the sandbox's time limits are stretched
+# threefold (KORDAL_TIMEOUT_SCALE). The ctest pass also makes the module archive
+# build-armhf/kordal-module-armhf.tar.gz (scripts/package.sh) and tests it.
+# Needs root: it installs missing packages (scripts/install-deps.sh), and
+# the sandbox uses private namespaces.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+host=${1:-build}
+dir=build-armhf
+jobs=$(nproc)
+start=$SECONDS
+
+finish() {
+  echo "=== armhf: $1 in $((SECONDS - start)) s"
+  [ "$1" = passed ]
+}
+
+scripts/install-deps.sh || { finish "FAILED (installing the dependencies)"; exit 1; }
+qemu=$(command -v qemu-arm) || { finish "FAILED (qemu-arm missing)"; exit 1; }
+
+echo "=== armhf: the sandbox runner of the host build (${host})"
+mkdir -p "$host" "$dir"
+if [ ! -f "$host/CMakeCache.txt" ] &&
+   ! cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$host/configure.log" 2>&1; then
+  cat "$host/configure.log"
+  finish "FAILED (host configure)"
+  exit 1
+fi
+if ! cmake --build "$host" -j "$jobs" --target kordal-sandbox; then
+  finish "FAILED (host sandbox runner)"
+  exit 1
+fi
+
+echo "=== armhf: configure (${dir})"
+if ! cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake \
+       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORDAL_SANITIZE=OFF >"$dir/configure.log" 2>&1; then
+  cat "$dir/configure.log"
+  finish "FAILED (configure)"
+  exit 1
+fi
+
+echo "=== armhf: build"
+build_start=$SECONDS
+if ! cmake --build "$dir" -j "$jobs"; then
+  finish "FAILED (build)"
+  exit 1
+fi
+echo "=== armhf: built in $((SECONDS - build_start)) s"
+
+echo "=== armhf: test under ${qemu}"
+test_start=$SECONDS
+if ! KORDAL_SANDBOX_RUNNER="$(pwd)/$host/tests/sandbox/kordal-sandbox" \
+     KORDAL_SANDBOX_EMULATOR="$qemu" KORDAL_TIMEOUT_SCALE=3 \
+     ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
+  echo "=== armhf: tests ran in $((SECONDS - test_start)) s"
+  finish "FAILED (tests)"
+  exit 1
+fi
+echo "=== armhf: tests ran in $((SECONDS - test_start)) s"
+echo "=== armhf: module archive $(pwd)/$dir/kordal-module-armhf.tar.gz"
+finish passed
