@@ -36,22 +36,10 @@ inline kordal_test::CgiRun Action(const std::string& cgi, const std::string& que
     return run;
 }
 
-// How a staged program is started from a shell in the sandbox: through the
-// emulator when the tests run a cross build.
-inline std::string Launcher()
-{
-    const char* emulator = std::getenv("KORDAL_SANDBOX_EMULATOR");
-    if (emulator == nullptr || *emulator == '\0') return "";
-    std::string launcher = std::string("'") + emulator + "' ";
-    const char* prefix = std::getenv("KORDAL_SANDBOX_EMULATOR_PREFIX");
-    if (prefix != nullptr && *prefix != '\0') launcher += std::string("-L '") + prefix + "' ";
-    return launcher;
-}
-
 // The staged program cgi as a shell command.
 inline std::string Program(const std::string& cgi)
 {
-    return Launcher() + "'" + KORDAL_STAGE_DIR + "/" + cgi + "'";
+    return kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + cgi + "'";
 }
 
 // The same run, but the shell commands setup run in the sandbox first (to

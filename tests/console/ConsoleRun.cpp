@@ -64,18 +64,6 @@ Step Shell(const std::string& command)
     return step;
 }
 
-std::string Launcher()
-{
-    const char* emulator = std::getenv("KORDAL_SANDBOX_EMULATOR");
-    if (emulator == nullptr || *emulator == '\0')
-        return "";
-    std::string launcher = std::string("'") + emulator + "' ";
-    const char* prefix = std::getenv("KORDAL_SANDBOX_EMULATOR_PREFIX");
-    if (prefix != nullptr && *prefix != '\0')
-        launcher += std::string("-L '") + prefix + "' ";
-    return launcher;
-}
-
 namespace {
 
 const char kStepDir[] = "/tmp/steps";
@@ -96,7 +84,7 @@ Sequence RunSteps(const std::vector<Step>& steps, kordal_test::CgiRun run)
             command = "( " + step.shell + " )";
         } else {
             const std::string program =
-                Launcher() + "'" + KORDAL_STAGE_DIR + "/console/" + step.cgi + "'";
+                kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/console/" + step.cgi + "'";
             if (step.unsetQuery) {
                 command = "( unset QUERY_STRING; exec " + program + " )";
             } else {

@@ -46,10 +46,6 @@ struct Sequence
     kordal_test::CgiResult result;    // the whole run (files under /tmp and /plx, stderr)
 };
 
-// The command prefix that starts a program of this build from a shell: the
-// emulator when the tests run a cross build, else nothing.
-std::string Launcher();
-
 Step Cgi(const std::string& cgi, const std::string& query);
 Step Shell(const std::string& command);
 

@@ -214,7 +214,7 @@ TEST_F(ConsoleKeyPressed, ConsoleDoesNotBecomeControllingTerminal)
         "sh -c 'trap \"echo hup > /tmp/hup; exit 0\" HUP; echo ready > /tmp/watcher; sleep 5 & wait' &\n"
         "while [ ! -s /tmp/watcher ]; do sleep 0.01; done\n"
         "export QUERY_STRING=key=65; eval \"exec $PROGRAM\"\n";
-    run.env["PROGRAM"] = Launcher() + KORDAL_STAGE_DIR + "/console/keyPressed.cgi";
+    run.env["PROGRAM"] = kordal_test::ShellLauncher() + KORDAL_STAGE_DIR + "/console/keyPressed.cgi";
     Sequence seq = RunSteps({
         Shell("setsid -w sh /tmp/leader.sh"),
         Shell("i=0; while [ ! -e /tmp/hup ] && [ $i -lt 30 ]; do sleep 0.01; i=$((i+1)); done;"

@@ -269,4 +269,14 @@ CgiResult RunCgi(const CgiRun& run)
     return result;
 }
 
+std::string ShellLauncher()
+{
+    const std::string emulator = Env("KORDAL_SANDBOX_EMULATOR");
+    if (emulator.empty()) return "";
+    std::string launcher = "'" + emulator + "' ";
+    const std::string prefix = Env("KORDAL_SANDBOX_EMULATOR_PREFIX");
+    if (!prefix.empty()) launcher += "-L '" + prefix + "' ";
+    return launcher;
+}
+
 }  // namespace kordal_test

@@ -54,6 +54,11 @@ struct CgiResult {
 // program's standard error are test failures too.
 CgiResult RunCgi(const CgiRun& run);
 
+// How a program of this build is started from a shell inside the sandbox:
+// "" natively, or the emulator (quoted, with its -L prefix) followed by a
+// blank when the tests run a cross build.
+std::string ShellLauncher();
+
 std::string ToCp866(const std::string& utf8);
 std::string FromCp866(const std::string& cp866);
 std::string ReadFile(const std::string& path);            // whole file, raw bytes ("" if missing)

@@ -36,19 +36,6 @@ std::string ArchivePath()
     return found.empty() ? "" : found[0];
 }
 
-// How a program of this build is started from a shell in the sandbox.
-std::string Launcher()
-{
-    const char* emulator = std::getenv("KORDAL_SANDBOX_EMULATOR");
-    if (emulator == nullptr || *emulator == '\0')
-        return "";
-    std::string launcher = std::string("'") + emulator + "' ";
-    const char* prefix = std::getenv("KORDAL_SANDBOX_EMULATOR_PREFIX");
-    if (prefix != nullptr && *prefix != '\0')
-        launcher += std::string("-L '") + prefix + "' ";
-    return launcher;
-}
-
 // A small configuration: one serial channel on a present port, one TCP channel.
 CgiRun Controller()
 {
@@ -139,7 +126,7 @@ TEST(ModuleArchive, UnpackedProgramsRunWhereTheyLie)
 {
     const std::string archive = ArchivePath();
     ASSERT_FALSE(archive.empty());
-    const std::string run = Launcher();
+    const std::string run = kordal_test::ShellLauncher();
     CgiResult r = Unpacked(
         archive,
         "cd " + kRoot + "/Kordal && " + run + "./index.cgi > " + kOut + "/index\n"
