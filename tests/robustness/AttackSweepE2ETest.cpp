@@ -1,20 +1,20 @@
 // The attack sweep: every installed CGI, every request parameter it reads,
 // hostile values (markup, traversal, huge numbers, NUL and line feeds, the
 // longest query string), against a realistic and a hostile stored
-// configuration. Each run must end in time without a signal, show no
-// injected markup, read no file outside the configuration, write nothing
-// but what its page documents, and leave kordal.ini whole.
+// configuration, whose channels the requests also name one by one. Each run
+// must end in time without a signal, show no injected markup, read no file
+// outside the configuration, write nothing but what its page documents, and
+// leave kordal.ini whole (SweepChecks.h). A program that is not installed
+// yet is skipped with a note.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "AttackValues.h"
 #include "Configurations.h"
-#include "HtmlScan.h"
 #include "IniCheck.h"
 #include "Sandbox.h"
 #include "SweepChecks.h"
@@ -26,46 +26,33 @@ using kordal_test::CgiRun;
 
 namespace {
 
-bool Emulated()
-{
-    const char* emulator = std::getenv("KORDAL_SANDBOX_EMULATOR");
-    return emulator != nullptr && *emulator != '\0';
-}
-
 bool Installed(const Program& program)
 {
     return std::filesystem::exists(std::string(KORDAL_STAGE_DIR) + "/" + program.cgi);
 }
 
-std::string BaseValue(const SweepCase& c)
+// The request with parameter param set to value (added when the request
+// lacks it); with param "" the value is the whole query string.
+std::string QueryWith(const Params& base, const std::string& param, const std::string& value)
 {
-    for (const auto& kv : c.base)
-        if (kv.first == c.param) return kv.second;
-    return "";
-}
-
-// The request of the case with the attacked parameter set to value (added
-// when the base request lacks it).
-std::string QueryWith(const SweepCase& c, const std::string& value)
-{
-    if (c.param.empty()) return Encode(value);
-    Params params = c.base;
+    if (param.empty()) return Encode(value);
+    Params params = base;
     bool found = false;
     for (auto& kv : params) {
-        if (kv.first == c.param) {
+        if (kv.first == param) {
             kv.second = value;
             found = true;
         }
     }
-    if (!found) params.emplace_back(c.param, value);
+    if (!found) params.emplace_back(param, value);
     return Query(params);
 }
 
 // The largest value of repeated markup whose request stays within limit bytes.
-std::string LargeValue(const SweepCase& c, size_t limit)
+std::string LargeValue(const Params& base, const std::string& param, size_t limit)
 {
     const std::string unit = LargeValueUnit();
-    size_t used = QueryWith(c, "").size();
+    size_t used = QueryWith(base, param, "").size();
     std::string value;
     for (size_t i = 0;; ++i) {
         const char ch = unit[i % unit.size()];
@@ -76,119 +63,138 @@ std::string LargeValue(const SweepCase& c, size_t limit)
     }
 }
 
-std::vector<Request> Requests(const SweepCase& c, const Configuration& config)
+// Every request of the sweep for one row of the table and one configuration:
+// the base request; the base turned to each channel stored in the
+// configuration; each parameter with the attack values that apply to it
+// (AppliesTo) and the longest query string, against the realistic
+// configuration, or with the few values marked stored against the hostile
+// one; the row's further queries.
+std::vector<Request> Requests(const SweepRequest& row, const Configuration& config)
 {
     CgiRun base;
-    base.cgi = c.program->cgi;
+    base.cgi = row.program->cgi;
     base.rawFiles = config.files;
     base.devices = config.devices;
-    if (c.program->console) AddConsoles(base.rawFiles, base.devices);
-    base.timeoutMs = Emulated() ? 60000 : 15000;
-
+    if (row.program->console) AddConsoles(base.rawFiles, base.devices);
+    base.timeoutMs = 15000;  // stretched for slow builds by the sandbox
     const bool realistic = &config == &Realistic();
-    const std::string benign = BaseValue(c);
-    const std::string mode = c.param == "mode" ? benign : "";
-    std::vector<std::pair<std::string, std::string> > values = {{"benign value", benign}};
-    for (const AttackValue& v : AttackValues())
-        if (realistic || v.stored) values.emplace_back(v.label, v.value);
 
     std::vector<Request> requests;
-    for (const auto& v : values) {
-        Request r{v.first, v.second, base, c.param == "mode" && v.second != mode ? Change::None : c.change};
-        r.run.query = QueryWith(c, v.second);
+    // A GET request, and the same as a POST body where the page reads one.
+    auto add = [&](const std::string& param, const std::string& label, const std::string& value,
+                   const std::string& query, Change change) {
+        Request r{(param.empty() ? "query string" : param) + " = " + label, value, base, change};
+        r.run.query = query;
         requests.push_back(r);
-        if (c.program->post) {
-            r.label += " (POST)";
-            r.run.method = "POST";
-            r.run.query.clear();
-            r.run.body = QueryWith(c, v.second);
-            requests.push_back(r);
+        if (!row.program->post) return;
+        r.label += " (POST)";
+        r.run.method = "POST";
+        r.run.query.clear();
+        r.run.body = query;
+        requests.push_back(r);
+    };
+
+    add("", "the base request", "", Query(row.base), row.change);
+    Pelmar::SECTIONS stored;
+    EXPECT_TRUE(LoadIni(config.files.at(kKordalIni), stored));
+    for (const auto& chanel : StoredChanelRequests(row, stored))
+        add("", chanel.first, "", Query(chanel.second), row.change);
+
+    for (const std::string& param : row.params) {
+        // An attacked mode is no mode: the page shows its list or bare frame.
+        const Change change = param == "mode" ? Change::None : row.change;
+        for (const AttackValue& v : AttackValues())
+            if ((realistic || v.stored) && AppliesTo(v, param))
+                add(param, v.label, v.value, QueryWith(row.base, param, v.value), change);
+        if (!realistic) continue;
+        // The longest query string execve takes; a page that reads POST also
+        // gets a 1 MB body.
+        Request large{(param.empty() ? "query string" : param) + " = the longest query string",
+                      LargeValue(row.base, param, kMaxQueryString), base, change};
+        large.run.query = QueryWith(row.base, param, large.value);
+        requests.push_back(large);
+        if (row.program->post) {
+            large.label = (param.empty() ? "query string" : param) + " = 1 MB (POST)";
+            large.value = LargeValue(row.base, param, kLargeBody);
+            large.run.method = "POST";
+            large.run.query.clear();
+            large.run.body = QueryWith(row.base, param, large.value);
+            requests.push_back(large);
         }
     }
-    if (!realistic) return requests;
-
-    // The longest query string execve takes; a page that reads POST also gets
-    // a 1 MB body.
-    Request large{"largest query string", LargeValue(c, kMaxQueryString), base,
-                  c.param == "mode" ? Change::None : c.change};
-    large.run.query = QueryWith(c, large.value);
-    requests.push_back(large);
-    if (c.program->post) {
-        large.label = "1 MB body (POST)";
-        large.value = LargeValue(c, kLargeBody);
-        large.run.method = "POST";
-        large.run.query.clear();
-        large.run.body = QueryWith(c, large.value);
-        requests.push_back(large);
-    }
-    for (const auto& extra : c.extra) {
-        Request r{extra.first, extra.second, base, c.change};
-        r.run.query = extra.second;
-        requests.push_back(r);
-    }
+    if (realistic)
+        for (const auto& extra : row.extra) add("", extra.first, extra.second, extra.second, row.change);
     return requests;
 }
 
+// Runs the requests, two at a time: the sandbox's set-up work does not
+// spread over more processors. An ARM build runs them one by one, since
+// user-mode emulation (qemu-arm) can deadlock when a threaded program starts
+// processes.
 std::vector<CgiResult> RunAll(const std::vector<Request>& requests)
 {
+#if defined(__arm__) || defined(__aarch64__)
+    const size_t parallel = 1;
+#else
+    const size_t parallel = 2;
+#endif
     std::vector<CgiResult> results(requests.size());
     std::atomic<size_t> next{0};
-    const size_t threads = std::min<size_t>(requests.size(), std::max(2u, std::min(8u, std::thread::hardware_concurrency())));
+    auto work = [&] {
+        for (size_t k; (k = next++) < requests.size();) results[k] = kordal_test::RunCgi(requests[k].run);
+    };
     std::vector<std::thread> pool;
-    for (size_t t = 0; t < threads; ++t) {
-        pool.emplace_back([&] {
-            for (size_t k; (k = next++) < requests.size();) results[k] = kordal_test::RunCgi(requests[k].run);
-        });
-    }
+    for (size_t t = 1; t < std::min(parallel, requests.size()); ++t) pool.emplace_back(work);
+    work();
     for (std::thread& t : pool) t.join();
     return results;
 }
 
 struct SweepParam {
-    const SweepCase* sweepCase;
+    const SweepRequest* row;
     const Configuration* config;
 };
 
 void PrintTo(const SweepParam& p, std::ostream* os)
 {
-    *os << p.sweepCase->name << " against the " << p.config->name << " configuration";
+    *os << p.row->name << " against the " << p.config->name << " configuration";
 }
 
 class AttackSweep : public ::testing::TestWithParam<SweepParam> {};
 
 TEST_P(AttackSweep, EndsCleanlyEscapesAndKeepsFiles)
 {
-    const SweepCase& c = *GetParam().sweepCase;
+    const SweepRequest& row = *GetParam().row;
     const Configuration& config = *GetParam().config;
-    if (!Installed(*c.program)) GTEST_SKIP() << c.program->cgi << " is not installed; its cases are skipped";
+    if (!Installed(*row.program)) GTEST_SKIP() << row.program->cgi << " is not installed; its requests are skipped";
 
-    const std::vector<Request> requests = Requests(c, config);
+    const std::vector<Request> requests = Requests(row, config);
     const std::vector<CgiResult> results = RunAll(requests);
     for (size_t i = 0; i < requests.size(); ++i) {
-        const std::vector<std::string> faults = Faults(*c.program, requests[i], results[i]);
+        const std::vector<std::string> faults = Faults(*row.program, requests[i], results[i]);
         if (faults.empty()) continue;
-        std::string message = c.program->cgi + " " + (c.param.empty() ? "query string" : c.param) + " = " +
-                              requests[i].label + " [" + Shown(requests[i].value) + "] against the " + config.name +
-                              " configuration:";
+        std::string message = row.program->cgi + " " + requests[i].label + " [" + Shown(requests[i].value) +
+                              "] against the " + config.name + " configuration\n  query: " +
+                              Shown(requests[i].run.query.empty() ? requests[i].run.body : requests[i].run.query);
         for (const std::string& fault : faults) message += "\n  - " + fault;
         ADD_FAILURE() << message;
     }
     RecordProperty("requests", static_cast<int>(requests.size()));
 }
 
-std::vector<SweepParam> Params()
+std::vector<SweepParam> SweepParams()
 {
     std::vector<SweepParam> params;
-    for (const SweepCase& c : SweepCases()) {
-        params.push_back({&c, &Realistic()});
-        params.push_back({&c, &Hostile()});
+    for (const SweepRequest& row : SweepRequests()) {
+        params.push_back({&row, &Realistic()});
+        params.push_back({&row, &Hostile()});
     }
     return params;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sweep, AttackSweep, ::testing::ValuesIn(Params()),
+INSTANTIATE_TEST_SUITE_P(Sweep, AttackSweep, ::testing::ValuesIn(SweepParams()),
                          [](const ::testing::TestParamInfo<SweepParam>& info) {
-                             return info.param.sweepCase->name + "_" + info.param.config->name;
+                             return info.param.row->name + "_" + info.param.config->name;
                          });
 
 }  // namespace

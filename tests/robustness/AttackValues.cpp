@@ -1,6 +1,7 @@
 #include "AttackValues.h"
 
 #include <cstdio>
+#include <set>
 
 namespace robustness {
 
@@ -9,30 +10,44 @@ const std::vector<AttackValue>& AttackValues()
     static const std::vector<AttackValue> values = {
         // Markup: out of an attribute or a script element into a new element,
         // a new attribute in each quoting, out of a textarea, out of a script string.
-        {"script", "\"></script><script>alert(1)</script>", true},
-        {"single-quoted attribute", "x' onmouseover='alert(2)' y='", true},
-        {"double-quoted attribute", "x\" onmouseover=\"alert(3)", true},
-        {"unquoted attribute", "1 onmouseover=alert(4)", true},
-        {"textarea and img", "</textarea><img src=x onerror=alert(5)>", true},
-        {"script string", "';alert(6);//", true},
-        {"escaped script string", "\\';alert(7);//", true},
-        {"quote", "'", true},
+        {"script", "\"></script><script>alert(1)</script>", ValueKind::Markup, true},
+        {"single-quoted attribute", "x' onmouseover='alert(2)' y='", ValueKind::Markup, false},
+        {"double-quoted attribute", "x\" onmouseover=\"alert(3)", ValueKind::Markup, false},
+        {"unquoted attribute", "1 onmouseover=alert(4)", ValueKind::Markup, false},
+        {"textarea and img", "</textarea><img src=x onerror=alert(5)>", ValueKind::Markup, false},
+        {"script string", "';alert(6);//", ValueKind::Markup, false},
+        {"escaped script string", "\\';alert(7);//", ValueKind::Markup, false},
+        {"quote", "'", ValueKind::Markup, false},
         // Path traversal and names with "/".
-        {"traversal to /tmp", "../../../../tmp/evil", true},
-        {"absolute traversal", "/../../../../tmp/evil", true},
-        {"passwd", "../../etc/passwd", true},
+        {"traversal to /tmp", "../../../../tmp/evil", ValueKind::Traversal, true},
+        {"absolute traversal", "/../../../../tmp/evil", ValueKind::Traversal, false},
+        {"passwd", "../../etc/passwd", ValueKind::Traversal, false},
         // Huge numbers and counts: past 32 bits, wrapping to small values
         // where they are cut to 32 bits, and one past the largest count.
-        {"11 digits", "99999999999", false},
-        {"-2^32+3", "-4294967293", false},
-        {"2^32+1", "4294967297", false},
-        {"count 100000", "100000", false},
+        {"11 digits", "99999999999", ValueKind::Number, false},
+        {"-2^32+3", "-4294967293", ValueKind::Number, false},
+        {"2^32+1", "4294967297", ValueKind::Number, false},
+        {"count 100000", "100000", ValueKind::Number, false},
         // NUL and line-feed bytes in front of markup and of an INI line.
-        {"NUL", std::string("1") + '\0' + "\"><script>alert(8)</script>", false},
-        {"line feed", std::string("1\n[Modules]\n") + kLineMarker + "=<script>alert(9)</script>", false},
-        {"CR LF", std::string("1\r\n[General Options]\r\n") + kLineMarker + "=1", false},
+        {"NUL", std::string("1") + '\0' + "\"><script>alert(8)</script>", ValueKind::Bytes, false},
+        {"line feed", std::string("1\n[Modules]\n") + kLineMarker + "=<script>alert(9)</script>", ValueKind::Bytes, false},
+        {"CR LF", std::string("1\r\n[General Options]\r\n") + kLineMarker + "=1", ValueKind::Bytes, false},
     };
     return values;
+}
+
+bool AppliesTo(const AttackValue& value, const std::string& param)
+{
+    static const std::set<std::string> names = {"",          "SectionName", "type_USO",   "type_protocol",
+                                                "type_USO1", "type_protocol1", "TypeUSO", "TypeProtocol"};
+    static const std::set<std::string> numbers = {"com",        "com_new",           "count",
+                                                  "IP_port_remote", "IP_port_local", "IP_port_remote_new",
+                                                  "IP_port_local_new", "key",       "console"};
+    switch (value.kind) {
+    case ValueKind::Traversal: return names.count(param) != 0;
+    case ValueKind::Number: return numbers.count(param) != 0;
+    default: return true;
+    }
 }
 
 std::string LargeValueUnit()

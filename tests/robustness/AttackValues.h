@@ -22,14 +22,28 @@ const size_t kMaxQueryString = 128 * 1024 - sizeof("QUERY_STRING=");
 // The size of the large POST body.
 const size_t kLargeBody = 1024 * 1024;
 
+enum class ValueKind {
+    Markup,     // sent in every parameter
+    Bytes,      // NUL, line feed: every parameter
+    Traversal,  // parameters that name files: drivers, sections, whole query strings
+    Number,     // parameters read as numbers: ports, counts, key codes, consoles
+};
+
 struct AttackValue {
     std::string label;
     std::string value;
-    bool stored;  // also sent against the hostile stored configuration
+    ValueKind kind;
+    bool stored;  // also sent against the hostile stored configuration, whose
+                  // own markup the requests that name its channels show
 };
 
 // Markup, path traversal, huge numbers, NUL and line-feed bytes.
 const std::vector<AttackValue>& AttackValues();
+
+// Whether a value is sent in the request parameter param ("" for the whole
+// query string): markup and control bytes everywhere, traversal where a
+// value names a file, numbers where it is read as one.
+bool AppliesTo(const AttackValue& value, const std::string& param);
 
 // The text repeated to make up the large value.
 std::string LargeValueUnit();

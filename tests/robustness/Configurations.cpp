@@ -45,8 +45,8 @@ Configuration Load(const std::string& name, const std::map<std::string, std::str
 
 const Configuration& Realistic()
 {
-    static const Configuration c =
-        Load("realistic", {{"ModbusRTU", "modbus.ini"}, {"ModbusTCP", "mbtcp.ini"}, {"IEC104", "iec104.ini"}});
+    // The tree has still to make the link of iec104.ini.
+    static const Configuration c = Load("realistic", {{"ModbusRTU", "modbus.ini"}, {"ModbusTCP", "mbtcp.ini"}});
     return c;
 }
 

@@ -21,7 +21,7 @@ struct Configuration {
 
 // A controller as found in the field (fixtures/realistic): serial, TCP and UDP
 // channels with devices and tag lists, services.ini, olddrv.ini, description
-// files with their per-driver links, serial ports ttyS0..ttyS3.
+// files with the per-driver links of two of them, serial ports ttyS0..ttyS3.
 const Configuration& Realistic();
 
 // The same kinds of file holding markup and traversal strings (fixtures/hostile).

@@ -275,6 +275,10 @@ bool IsChanelOwned(const std::string& section)
     if (after == before) return ::testing::AssertionSuccess();
     if (change == Change::None) return ::testing::AssertionFailure() << "kordal.ini changed on a page that only reads";
     if (after.empty()) return ::testing::AssertionFailure() << "kordal.ini is gone or empty";
+    // A reader of the file that ends lines or strings there would see other keys.
+    for (const char c : {'\0', '\r'})
+        if (after.find(c) != std::string::npos && before.find(c) == std::string::npos)
+            return ::testing::AssertionFailure() << (c ? "a carriage return" : "a NUL byte") << " reached the file";
     SECTIONS b, a;
     ::testing::AssertionResult loaded = LoadIni(before, b);
     if (!loaded) return ::testing::AssertionFailure() << "the original: " << loaded.message();

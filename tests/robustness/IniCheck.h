@@ -24,7 +24,8 @@ enum class Change {
 // kordal.ini after the request (after; "" when it is gone) against before:
 // either unchanged, or a file that loads and shows only the given change;
 // every section that belongs to no channel keeps its keys and values (but
-// quan_channels), and no key or section holds a marker of an injected line.
+// quan_channels), no key or section holds a marker of an injected line, and
+// no NUL or carriage return came in.
 ::testing::AssertionResult ConfigurationKept(Change change, const std::string& before, const std::string& after);
 
 // A section that belongs to a channel: [Channel<N> kind], [Options Channel<N>],

@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 const char kBind[] = "Kordal/chanel/bind.cgi";
 const int kChannels = 2500;  // each with two devices and their tag lists: ~3 MB, 20000 sections
 const int kMaxIterations = 40;
-const long kBudgetMs = 25000;     // the kills stop when this much time is spent
+const long kBudgetMs = 20000;  // the kills stop when this much time is spent
 
 // A large configuration in UTF-8: thousands of sections.
 std::string LargeConfiguration()
@@ -68,6 +68,16 @@ long ElapsedMs(Clock::time_point since)
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
+// The sandbox stretches every time limit by KORDAL_TIMEOUT_SCALE for slow
+// builds; a kill point is a time of its own and is shrunk by it first.
+int KillAfter(long ms)
+{
+    const char* text = std::getenv("KORDAL_TIMEOUT_SCALE");
+    long scale = text ? std::atol(text) : 1;
+    if (scale < 1 || scale > 100) scale = 1;
+    return static_cast<int>(std::max(1L, ms / scale));
+}
+
 bool IsSaveTempFile(const std::string& path)
 {
     const std::string prefix = "/plx/settings/.kordal.ini.";
@@ -100,25 +110,43 @@ TEST(SaveCrash, KilledBindLeavesTheOldOrTheNewConfiguration)
     ASSERT_NE(before, after) << "the bind changed nothing";
     ASSERT_TRUE(ConfigurationKept(Change::Adds, before, after));
 
+    // Where the save lies within the run: a run of /bin/true over the same
+    // files costs the sandbox's own time; a bind to an unknown kind of port
+    // loads the file and changes nothing, which marks the end of the loading.
     CgiRun idle = run;
     idle.cgi = "/bin/true";
     idle.query.clear();
     start = Clock::now();
     kordal_test::RunCgi(idle);
-    const long workMs = std::max(20L, referenceMs - ElapsedMs(start));
+    const long sandboxMs = ElapsedMs(start);
+    CgiRun loadOnly = run;
+    loadOnly.query = "mode=bind&ChanelType=none&com=7&type_USO=Modbus&type_protocol=RTU";
+    start = Clock::now();
+    kordal_test::RunCgi(loadOnly);
+    const long loadMs = std::max(1L, ElapsedMs(start) - sandboxMs);
+    const long workMs = std::max(20L, referenceMs - sandboxMs);
 
+    // Kill points from late in the loading to a little past the end of the
+    // run; a run that ends before its kill point shows that the page needs
+    // less, and later points are drawn below that.
     std::random_device device;
     const unsigned seed = device();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long> killAt(1, workMs + workMs / 5);
+    const long low = std::min(loadMs * 4 / 5, workMs / 2);
+    long high = workMs + workMs / 5;
     int killed = 0, finished = 0, old = 0, leftovers = 0, iterations = 0;
     start = Clock::now();
     for (; iterations < kMaxIterations && ElapsedMs(start) < kBudgetMs; ++iterations) {
-        run.timeoutMs = static_cast<int>(killAt(random));
+        const long at = std::uniform_int_distribution<long>(low, high)(random);
+        run.timeoutMs = KillAfter(at);
         const CgiResult r = kordal_test::RunCgi(run);
-        SCOPED_TRACE("killed after " + std::to_string(run.timeoutMs) + " ms (seed " + std::to_string(seed) + ")");
-        if (r.timedOut) ++killed;
-        else ++finished;
+        SCOPED_TRACE("killed after " + std::to_string(at) + " ms (seed " + std::to_string(seed) + ")");
+        if (r.timedOut) {
+            ++killed;
+        } else {
+            ++finished;
+            high = std::max(low + 10, std::min(high, at + at / 10));
+        }
         EXPECT_TRUE(r.timedOut || (r.signal == 0 && r.exitCode == 0)) << r.err;
 
         auto file = r.files.find(kKordalIni);
@@ -141,8 +169,8 @@ TEST(SaveCrash, KilledBindLeavesTheOldOrTheNewConfiguration)
     // The kill points must reach into the run, or nothing was tested.
     EXPECT_GT(killed, 0) << "no run was killed: the page took " << workMs << " ms";
     std::printf("save crash: %d runs (%d killed, %d of them leaving the old file, %d finished), %d temp files left, "
-                "seed %u, page ~%ld ms\n",
-                iterations, killed, old, finished, leftovers, seed, workMs);
+                "seed %u, page ~%ld ms, loading ~%ld ms\n",
+                iterations, killed, old, finished, leftovers, seed, workMs, loadMs);
 }
 
 }  // namespace

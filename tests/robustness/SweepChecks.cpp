@@ -12,6 +12,7 @@ bool HoldsOutsideText(const std::string& text)
 {
     return text.find(kOutsideMarker) != std::string::npos || text.find(kPasswdMarker) != std::string::npos;
 }
+
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -34,6 +35,7 @@ std::string Shown(const std::string& value)
 
 std::vector<std::string> Faults(const Program& program, const Request& request, const kordal_test::CgiResult& r)
 {
+    // The run itself.
     std::vector<std::string> faults;
     if (r.timedOut) faults.push_back("did not end within " + std::to_string(request.run.timeoutMs) + " ms");
     else if (r.signal) faults.push_back("killed by signal " + std::to_string(r.signal) + ": " + r.err.substr(0, 500));

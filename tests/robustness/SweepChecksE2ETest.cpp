@@ -33,6 +33,7 @@ TEST(SweepChecks, SeeEveryFaultOfAWeakPage)
         {"fault=drop&value=%5BOptions%20USO1%20Channel3%5D", Change::Adds, "section [Options USO1 Channel3] is lost"},
         {"fault=drop&value=%5BAttach%20USO2%20Channel1%5D", Change::Renumbers, "is none of the original channels"},
         {"fault=append&value=INJECTEDLINE%3D1", Change::Adds, "an injected line became the key INJECTEDLINE"},
+        {"fault=append&value=com%3D1%0D%5BModules%5D", Change::Adds, "a carriage return reached the file"},
         {"fault=append&value=%5BOptions%20USO3%20Channel1%5D%0Aaddress%3D3", Change::Renumbers,
          "belongs to no kept channel"},
         {"fault=append&value=%5BChannel1%20udp%5D%0AIP_port_local%3D1", Change::Moves, "channel numbers changed"},
