@@ -98,9 +98,7 @@ TEST(SaveCrash, KilledBindLeavesTheOldOrTheNewConfiguration)
     const std::string before = run.rawFiles.at(kKordalIni);
     ASSERT_GT(before.size(), 2u * 1024 * 1024);
 
-    // The new configuration, from a run that is not killed; the time it
-    // takes beyond the sandbox's own (a run of /bin/true over the same files)
-    // spans the kill points.
+    // The new configuration, from a run that is not killed.
     Clock::time_point start = Clock::now();
     const CgiResult reference = kordal_test::RunCgi(run);
     const long referenceMs = ElapsedMs(start);
