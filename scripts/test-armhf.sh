@@ -59,14 +59,11 @@ if ! cmake --build "$dir" -j "$jobs"; then
 fi
 echo "=== armhf: built in $((SECONDS - build_start)) s"
 
-# The attack sweep (hundreds of hostile requests per program, tests/robustness)
-# runs in the amd64 and sanitizer passes; under emulation it alone would take
-# longer than the whole test command may.
-echo "=== armhf: test under ${qemu} (all but the attack sweep)"
+echo "=== armhf: test under ${qemu}"
 test_start=$SECONDS
 if ! KORDAL_SANDBOX_RUNNER="$(pwd)/$host/tests/sandbox/kordal-sandbox" \
      KORDAL_SANDBOX_EMULATOR="$qemu" KORDAL_TIMEOUT_SCALE=3 \
-     ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E '^Sweep/'; then
+     ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
   echo "=== armhf: tests ran in $((SECONDS - test_start)) s"
   finish "FAILED (tests)"
   exit 1
