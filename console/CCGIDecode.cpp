@@ -3,17 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
+#include "KordalNumbers.h"
 
 CCGIDecode::CCGIDecode() : m_cursor(0)
 {
@@ -79,8 +69,8 @@ int CCGIDecode::UrlDecode(const std::string& text, std::string& output)
         } else if (c == '%') {
             if (i + 2 >= length)
                 return -1;
-            int high = HexValue(text[i + 1]);
-            int low = HexValue(text[i + 2]);
+            int high = HexDigitValue(text[i + 1]);
+            int low = HexDigitValue(text[i + 2]);
             if (high < 0 || low < 0)
                 return -1;
             output += static_cast<char>(high * 16 + low);

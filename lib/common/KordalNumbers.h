@@ -31,3 +31,12 @@ inline std::string LongToText(long value)
 {
     return std::to_string(value);
 }
+
+// The value of one hexadecimal digit, or -1 for any other character.
+inline int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}

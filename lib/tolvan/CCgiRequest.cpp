@@ -3,17 +3,10 @@
 
 #include <cstdio>
 
+#include "KordalNumbers.h"
 #include "Regexp.h"
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Reads a short window of text as the C library's scanf "%x" does, without
 // looking past the window: leading white space, an optional sign, an optional
@@ -37,8 +30,8 @@ bool ScanHex(const char* p, std::size_t n, unsigned* value)
         ++i;
         if (i < n && (p[i] == 'x' || p[i] == 'X')) ++i;
     }
-    for (; i < n && HexDigit(p[i]) >= 0; ++i) {
-        v = v * 16u + static_cast<unsigned>(HexDigit(p[i]));
+    for (; i < n && HexDigitValue(p[i]) >= 0; ++i) {
+        v = v * 16u + static_cast<unsigned>(HexDigitValue(p[i]));
         digits = true;
     }
     if (!digits) return false;
