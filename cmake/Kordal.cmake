@@ -39,3 +39,12 @@ function(kordal_library target)
   set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${target} LIBRARY DESTINATION ${KORDAL_LIBDIR})
 endfunction()
+
+# kordal_subdirectory(<dir>): adds a folder of the source tree; a folder named
+# in a list but missing is an error, not silently skipped.
+function(kordal_subdirectory dir)
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt is missing")
+  endif()
+  add_subdirectory(${dir})
+endfunction()

@@ -3,20 +3,17 @@
 #include <list>
 
 #include "ChanelSections.h"
+#include "ConfigChange.h"
+#include "KordalLimits.h"
+#include "Ports.h"
 #include "KorDalUnique.h"
 #include "KordalNumbers.h"
 #include "KordalPaths.h"
 #include "ParamTypes.h"
 
-using namespace Chanel;
-
-const char KORDAL_INI_PATH[] = "/plx/settings/kordal.ini";
-const char DRIVERS_DIR[] = "/plx/guicfg/kordal/drivers/";
+using namespace Kordal;
 
 namespace {
-
-// The highest channel number a section name can hold.
-const long MAX_CHANEL_NUMBER = 99999;
 
 typedef int (Pelmar::CDriverDescriptionParser::*Settings)(std::list<Pelmar::PARAM_ARGUMENT>&);
 
@@ -44,18 +41,15 @@ CBindPage::CBindPage(std::string prolog, std::string query, std::string headExtr
     typeUSO = request->params["type_USO"];
     typeProtocol = request->params["type_protocol"];
 
-    kordalIni = new Pelmar::CPelmar(KORDAL_INI_PATH);
-    kordalIniReadable = LoadForChange(*kordalIni, KORDAL_INI_PATH);
+    kordalIni = new Pelmar::CPelmar(Paths::KORDAL_INI);
+    kordalIniReadable = settingsLock.Held() && LoadForChange(*kordalIni, Paths::KORDAL_INI);
 
     // The driver's description through its per-driver link; a driver name
     // that is no plain file name, or a path that is no regular file, has none.
-    if (!typeUSO.empty() && !typeProtocol.empty()) {
-        const std::string name = typeUSO + typeProtocol;
-        std::string path = DRIVERS_DIR + name;
-        if (IsDriverFileName(name) && IsRegularFile(path)) {
-            driverDescription = new Pelmar::CDriverDescriptionParser(path);
-            driverDescription->Load();
-        }
+    std::string path;
+    if (!typeUSO.empty() && !typeProtocol.empty() && DriverDescriptionPath(typeUSO, typeProtocol, path)) {
+        driverDescription = new Pelmar::CDriverDescriptionParser(path);
+        driverDescription->Load();
     }
 }
 
@@ -76,16 +70,16 @@ void CBindPage::Build()
     if (!kordalIniReadable || kind == Kind::None) return;
 
     const std::string number = Pelmar::NextChannelNumber(*kordalIni);
-    if (ReadLong(number) > MAX_CHANEL_NUMBER) return;
+    if (ReadLong(number) > Limits::MAX_SECTION_NUMBER) return;
     const std::string chanel = ChanelSectionName(number, kind);
     const std::string options = OptionsSectionName(number);
     Pelmar::CPelmar& ini = *kordalIni;
 
     ini.SetValue(options, "type_USO", typeUSO);
     ini.SetValue(options, "type_protocol", typeProtocol);
+    WritePortKeys(ini, chanel, MakePort(kind, comNumber, addrRemote, portRemote, portLocal));
     switch (kind) {
     case Kind::Serial:
-        ini.SetValue(chanel, "com_number", comNumber);
         ini.SetValue(chanel, "com_baud", "9600");
         ini.SetValue(chanel, "com_databits", "8");
         ini.SetValue(chanel, "com_parity", "not");
@@ -99,14 +93,9 @@ void CBindPage::Build()
         WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetChanelSerialDescription, chanel);
         break;
     case Kind::Tcp:
-        ini.SetValue(chanel, "IP_port", portRemote);
-        ini.SetValue(chanel, "IP_addr_remote", addrRemote);
         WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetChanelTCPDescription, chanel);
         break;
     case Kind::Udp:
-        ini.SetValue(chanel, "IP_port_remote", portRemote);
-        ini.SetValue(chanel, "IP_addr_remote", addrRemote);
-        ini.SetValue(chanel, "IP_port_local", portLocal);
         WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetChanelUDPDescription, chanel);
         break;
     default:

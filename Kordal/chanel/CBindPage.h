@@ -8,15 +8,19 @@
 #include "CDriverDescriptionParser.h"
 #include "CPelmar.h"
 #include "CTolvan.h"
+#include "SettingsLock.h"
 
 class CBindPage : public CTolvan {
 public:
     CBindPage(std::string prolog, std::string query, std::string headExtra);
-    virtual ~CBindPage();
+    ~CBindPage() override;
+    CBindPage(const CBindPage&) = delete;
+    CBindPage& operator=(const CBindPage&) = delete;
 
-    virtual void Build();
+    void Build() override;
 
 protected:
+    SettingsLock settingsLock;             // held from before the load to after the save
     Pelmar::CPelmar* kordalIni = nullptr;  // owned
     std::string comNumber;     // com: the serial port
     std::string portRemote;    // IP_port_remote: remote port (IP_port of a TCP channel)
@@ -27,11 +31,7 @@ protected:
     std::string typeProtocol;  // type_protocol
     Pelmar::CDriverDescriptionParser* driverDescription = nullptr;  // owned; null without a description file
 
-    // False when kordal.ini exists but could not be read: no mode may then
-    // change or save it.
+    // False when kordal.ini exists but could not be read, or the settings
+    // lock could not be had: no mode may then change or save it.
     bool kordalIniReadable = false;
 };
-
-// Where the bind CGI finds its files.
-extern const char KORDAL_INI_PATH[];
-extern const char DRIVERS_DIR[];

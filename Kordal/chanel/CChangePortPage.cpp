@@ -1,8 +1,9 @@
 #include "CChangePortPage.h"
 
 #include "ChanelSections.h"
+#include "Ports.h"
 
-using namespace Chanel;
+using namespace Kordal;
 
 CChangePortPage::CChangePortPage(std::string prolog, std::string query, std::string headExtra)
     : CBindPage(prolog, query, headExtra)
@@ -37,7 +38,7 @@ void CChangePortPage::Build()
         if (!SamePort(PortOfSection(kind, &it->second), oldPort)) continue;
 
         if (kind == Kind::Serial) {
-            ini.SetValue(it->first, "com_number", comNumberNew);
+            WritePortKeys(ini, it->first, SerialPort(comNumberNew));
             break;
         }
         const Kind newKind = KindFromText(chanelTypeNew);
@@ -47,14 +48,7 @@ void CChangePortPage::Build()
                 ini.sections.erase(it);
                 section = ChanelSectionName(number, newKind);
             }
-            if (newKind == Kind::Tcp) {
-                ini.SetValue(section, "IP_port", portRemoteNew);
-                ini.SetValue(section, "IP_addr_remote", addrRemoteNew);
-            } else {
-                ini.SetValue(section, "IP_port_remote", portRemoteNew);
-                ini.SetValue(section, "IP_addr_remote", addrRemoteNew);
-                ini.SetValue(section, "IP_port_local", portLocalNew);
-            }
+            WritePortKeys(ini, section, MakePort(newKind, "", addrRemoteNew, portRemoteNew, portLocalNew));
         }
         break;
     }

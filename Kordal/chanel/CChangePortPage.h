@@ -8,9 +8,9 @@
 class CChangePortPage : public CBindPage {
 public:
     CChangePortPage(std::string prolog, std::string query, std::string headExtra);
-    virtual ~CChangePortPage();
+    ~CChangePortPage() override;
 
-    virtual void Build();
+    void Build() override;
 
 protected:
     std::string comNumberNew;    // com_new

@@ -6,14 +6,16 @@
 
 #include "CPelmar.h"
 #include "ChanelSections.h"
+#include "Ports.h"
+#include "DialogTitle.h"
 #include "DriversList.h"
+#include "KordalPaths.h"
 #include "KordalEscape.h"
 #include "RebuildChannels.h"
 #include "libui.h"
 
-using namespace Chanel;
+using namespace Kordal;
 
-const char ETH_KORDAL_INI[] = "/plx/settings/kordal.ini";
 
 namespace {
 
@@ -43,21 +45,20 @@ CEthListPage::~CEthListPage() {}
 
 void CEthListPage::LoadDriversList(std::map<std::string, std::string>& catalogue)
 {
-    Chanel::LoadDriversList(catalogue);
+    Kordal::LoadDriversList(catalogue);
 }
 
 void CEthListPage::Build()
 {
     CTolvan::Build();
     PrintPage("<body>");
-    PrintPage("<div width=\"100%\" align=\"center\" id=\"EditDlgTitle\"><font size=\"+2\">"
-              "Список сетевых интерфейсов</font> </div>");
+    PrintPage(DialogTitle("Список сетевых интерфейсов"));
     PrintPage(ui_columns_start({"Наименование порта", "Тип порта", ""}, false, "EthTable",
                                {"width=\"40%\"", "width=\"30%\"", "width=\"10%\""}, "", "100%"));
 
     // One row per endpoint; endpoints whose values run together to the same
     // text are shown once, by the first of them in section order.
-    Pelmar::CPelmar kordalIni(ETH_KORDAL_INI);
+    Pelmar::CPelmar kordalIni(Paths::KORDAL_INI);
     kordalIni.Load();
     std::set<std::string> shown;
     int row = 1;

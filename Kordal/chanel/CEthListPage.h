@@ -10,12 +10,11 @@
 class CEthListPage : public CTolvan {
 public:
     CEthListPage(std::string docType, std::string query, std::string headExtra);
-    virtual ~CEthListPage();
+    ~CEthListPage() override;
 
-    virtual void Build();
+    void Build() override;
 
     void LoadDriversList(std::map<std::string, std::string>& catalogue);
 };
 
 // Where eth.cgi's pages find kordal.ini.
-extern const char ETH_KORDAL_INI[];

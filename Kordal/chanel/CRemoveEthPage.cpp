@@ -2,11 +2,15 @@
 
 #include "CEthListPage.h"
 #include "CPelmar.h"
+#include "ConfigChange.h"
+#include "KordalPaths.h"
+#include "SettingsLock.h"
 #include "ChanelSections.h"
+#include "Ports.h"
 #include "KordalEscape.h"
 #include "RebuildChannels.h"
 
-using namespace Chanel;
+using namespace Kordal;
 
 CRemoveEthPage::CRemoveEthPage(std::string docType, std::string query, std::string headExtra)
     : CTolvan(docType, query, headExtra)
@@ -25,8 +29,9 @@ CRemoveEthPage::~CRemoveEthPage() {}
 void CRemoveEthPage::Build()
 {
     CTolvan::Build();
-    Pelmar::CPelmar kordalIni(ETH_KORDAL_INI);
-    if (!LoadForChange(kordalIni, ETH_KORDAL_INI)) return;
+    SettingsLock lock;
+    Pelmar::CPelmar kordalIni(Paths::KORDAL_INI);
+    if (!lock.Held() || !LoadForChange(kordalIni, Paths::KORDAL_INI)) return;
 
     const std::string requestId = IP_addr_remote + IP_port_remote + IP_port_local;
     KeepChanel keep = [&](const std::string&, const std::string&, Kind kind, const KEYS& keys) {

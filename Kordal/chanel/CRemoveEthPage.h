@@ -8,9 +8,9 @@
 class CRemoveEthPage : public CTolvan {
 public:
     CRemoveEthPage(std::string docType, std::string query, std::string headExtra);
-    virtual ~CRemoveEthPage();
+    ~CRemoveEthPage() override;
 
-    virtual void Build();
+    void Build() override;
 
 protected:
     std::string IP_addr_remote;   // the endpoint to remove

@@ -4,16 +4,14 @@
 #include "CPelmar.h"
 #include "ChanelSections.h"
 #include "KorDalUnique.h"
+#include "ConfigChange.h"
+#include "KordalLimits.h"
 #include "KordalNumbers.h"
+#include "KordalPaths.h"
+#include "Ports.h"
+#include "SettingsLock.h"
 
-using namespace Chanel;
-
-namespace {
-
-const long MAX_CHANEL_NUMBER = 99999;  // channel numbers have at most five digits
-const long MAX_COUNT = 9999;           // the count box takes four digits
-
-}  // namespace
+using namespace Kordal;
 
 CSaveEthPage::CSaveEthPage(std::string docType, std::string query, std::string headExtra)
     : CTolvan(docType, query, headExtra)
@@ -33,28 +31,22 @@ CSaveEthPage::~CSaveEthPage() {}
 void CSaveEthPage::Build()
 {
     CTolvan::Build();
-    Pelmar::CPelmar kordalIni(ETH_KORDAL_INI);
-    if (!LoadForChange(kordalIni, ETH_KORDAL_INI)) return;
+    SettingsLock lock;
+    Pelmar::CPelmar kordalIni(Paths::KORDAL_INI);
+    if (!lock.Held() || !LoadForChange(kordalIni, Paths::KORDAL_INI)) return;
 
     const long long a = ReadLong(Pelmar::NextChannelNumber(kordalIni));
     const long long b = ReadLong(Pelmar::NextPortNumber(kordalIni));
     const long n = ReadLong(count);
     const Kind kind = KindFromText(chanelType);
-    if (n > MAX_COUNT) return;
+    if (n > Limits::MAX_COUNT_BOX) return;
     const bool adding = n >= 1 && (kind == Kind::Tcp || kind == Kind::Udp);
-    if (adding && a + n - 1 > MAX_CHANEL_NUMBER) return;
+    if (adding && a + n - 1 > Limits::MAX_SECTION_NUMBER) return;
 
     for (long k = 0; adding && k < n; ++k) {
         const std::string number = std::to_string(a + k);
         const std::string port = std::to_string(b + k);
-        const std::string chanel = ChanelSectionName(number, kind);
-        if (kind == Kind::Tcp) {
-            kordalIni.SetValue(chanel, "IP_port", port);
-        } else {
-            kordalIni.SetValue(chanel, "IP_port_remote", port);
-            kordalIni.SetValue(chanel, "IP_port_local", port);
-        }
-        kordalIni.SetValue(chanel, "IP_addr_remote", "0.0.0.0");
+        WritePortKeys(kordalIni, ChanelSectionName(number, kind), MakePort(kind, "", "0.0.0.0", port, port));
         const std::string options = OptionsSectionName(number);
         kordalIni.SetValue(options, "type_USO", TypeUSO);
         kordalIni.SetValue(options, "type_protocol", TypeProtocol);

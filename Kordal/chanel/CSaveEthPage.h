@@ -9,9 +9,9 @@
 class CSaveEthPage : public CTolvan {
 public:
     CSaveEthPage(std::string docType, std::string query, std::string headExtra);
-    virtual ~CSaveEthPage();
+    ~CSaveEthPage() override;
 
-    virtual void Build();
+    void Build() override;
 
 protected:
     std::string count;         // how many channels

@@ -3,10 +3,11 @@
 #include <cstdio>
 
 #include "ChanelSections.h"
+#include "Ports.h"
 #include "KordalEscape.h"
 #include "RebuildChannels.h"
 
-using namespace Chanel;
+using namespace Kordal;
 
 namespace {
 
@@ -45,20 +46,7 @@ void CSavePage::Build()
             PrintPage(Triple(own.portRemote, own.addrRemote, own.portLocal) +
                       Triple(portRemote, addrRemote, portLocal) + Triple(portRemoteNew, addrRemoteNew, portLocalNew));
         if (!SamePort(own, oldPort)) continue;
-        switch (kind) {
-        case Kind::Serial:
-            ini.SetValue(it->first, "com_number", comNumberNew);
-            break;
-        case Kind::Tcp:
-            ini.SetValue(it->first, "IP_port", portRemoteNew);
-            ini.SetValue(it->first, "IP_addr_remote", addrRemoteNew);
-            break;
-        default:
-            ini.SetValue(it->first, "IP_port_remote", portRemoteNew);
-            ini.SetValue(it->first, "IP_addr_remote", addrRemoteNew);
-            ini.SetValue(it->first, "IP_port_local", portLocalNew);
-            break;
-        }
+        WritePortKeys(ini, it->first, MakePort(kind, comNumberNew, addrRemoteNew, portRemoteNew, portLocalNew));
     }
     std::fflush(stdout);
     ini.Save();

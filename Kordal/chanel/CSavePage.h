@@ -8,7 +8,7 @@
 class CSavePage : public CChangePortPage {
 public:
     CSavePage(std::string prolog, std::string query, std::string headExtra);
-    virtual ~CSavePage();
+    ~CSavePage() override;
 
-    virtual void Build();
+    void Build() override;
 };

@@ -5,18 +5,21 @@
 #include <list>
 
 #include "COMPortsList.h"
+#include "BoundDrivers.h"
 #include "ChanelSections.h"
+#include "DialogTitle.h"
 #include "DriversList.h"
 #include "KordalEscape.h"
+#include "KordalPaths.h"
 #include "libui.h"
 
-using namespace Chanel;
+using namespace Kordal;
 
 CSerialChanelPage::CSerialChanelPage(std::string docType, std::string query, std::string headExtra)
     : CTolvan(docType, query, headExtra)
 {
     comNumber = request->params["com"];
-    kordalIni = new Pelmar::CPelmar("/plx/settings/kordal.ini");
+    kordalIni = new Pelmar::CPelmar(Paths::KORDAL_INI);
     kordalIni->Load();
     LoadDriversList(driverCatalogue);
 }
@@ -28,25 +31,17 @@ CSerialChanelPage::~CSerialChanelPage()
 
 void CSerialChanelPage::LoadDriversList(std::map<std::string, std::string>& catalogue)
 {
-    Chanel::LoadDriversList(catalogue);
+    Kordal::LoadDriversList(catalogue);
 }
 
 std::string CSerialChanelPage::GetTitle()
 {
-    return std::string("<div width=\"100%\" align=\"center\" id=\"EditDlgTitle\">") + "<font size=\"+2\">" +
-           "Порт " + HtmlEscape(comNumber) + "</font> </div>";
+    return DialogTitle("Порт " + HtmlEscape(comNumber));
 }
 
 void CSerialChanelPage::GetBoundDrivers(std::map<std::string, std::string>& bound)
 {
-    const Port port = SerialPort(comNumber);
-    for (const ChanelSection& s : ChanelSections(kordalIni->sections, SERIAL)) {
-        if (!SamePort(PortOfSection(s.kind, s.keys), port)) continue;
-        std::string key;
-        if (!ChanelDriverKey(kordalIni->sections, s.number, key)) continue;
-        std::map<std::string, std::string>::const_iterator known = driverCatalogue.find(key);
-        if (known != driverCatalogue.end()) bound.insert(*known);
-    }
+    CollectBoundDrivers(kordalIni->sections, SERIAL, SerialPort(comNumber), false, driverCatalogue, bound);
 }
 
 void CSerialChanelPage::GetAvailableDrivers(std::map<std::string, std::string>& available)
@@ -54,15 +49,7 @@ void CSerialChanelPage::GetAvailableDrivers(std::map<std::string, std::string>& 
     available = driverCatalogue;
     if (driverCatalogue.empty()) LoadDriversList(available);
 
-    const Port port = SerialPort(comNumber);
-    for (const auto& section : kordalIni->sections) {
-        std::string number;
-        Kind kind;
-        if (!SearchChanelSection(section.first, SERIAL, number, kind)) continue;
-        if (!SamePort(PortOfSection(kind, &section.second), port)) continue;
-        std::string key;
-        if (ChanelDriverKeyLoose(kordalIni->sections, number, key)) available.erase(key);
-    }
+    EraseDriversOnPort(kordalIni->sections, SERIAL, SerialPort(comNumber), false, available);
 }
 
 void CSerialChanelPage::GetFreePorts(std::string driverKey, std::map<int, int>& freePorts)
@@ -105,29 +92,15 @@ void CSerialChanelPage::Build()
         PrintPage("<font color=\"blue\"><b>Отсутствуют драйвера для привязки</b></font>");
     PrintPage("<p align=\"center\">" + ui_button("Применить", "btnApply", false, "onclick=\"bind()\"") + "</p>");
 
-    PrintPage(ui_columns_start({"", "Наименование драйвера", "Порт"}, false, "DriversTable",
-                               {"width=\"5%\"", "width=\"70%\"", "width=\"25%\""}, "", "100%"));
-
-    // One row per display name; of drivers sharing a name the greatest key stays.
-    std::map<std::string, std::string> bound, rows;
+    std::map<std::string, std::string> bound;
     GetBoundDrivers(bound);
-    for (const auto& driver : bound) rows[driver.second] = driver.first;
-
-    int row = 0;
-    for (const auto& entry : rows) {
-        const std::string& key = entry.second;
+    PrintPage(BoundDriversTable(bound, [this](const std::string& key) {
         std::map<int, int> freePorts;
         GetFreePorts(key, freePorts);
-        std::string portCell;
-        if (!freePorts.empty())
-            portCell = ui_select("port", 1, freePorts, "1", "", "", "", "") +
-                       ui_button("Сменить порт", key + "_Change_port", false, "onclick=\"ChangePort(event)\"");
-        else
-            portCell = "<font color=\"green\">Драйвер привязан ко всем портам</font>";
-        PrintPage(ui_table_row(row++, {ui_checkbox("check1", key, "", false, "", false), HtmlEscape(entry.first),
-                                       portCell}));
-    }
-    PrintPage(ui_columns_end());
+        if (freePorts.empty()) return std::string("<font color=\"green\">Драйвер привязан ко всем портам</font>");
+        return ui_select("port", 1, freePorts, "1", "", "", "", "") +
+               ui_button("Сменить порт", key + "_Change_port", false, "onclick=\"ChangePort(event)\"");
+    }));
     PrintPage("<p align=\"center\">" + ui_button("Отвязать", "UnBind", false, "onclick=\"unbind()\"") + "</p>");
     PrintPage("</body></html>");
     std::fflush(stdout);

@@ -12,13 +12,15 @@
 class CSerialChanelPage : public CTolvan {
 public:
     CSerialChanelPage(std::string docType, std::string query, std::string headExtra);
-    virtual ~CSerialChanelPage();
+    ~CSerialChanelPage() override;
+    CSerialChanelPage(const CSerialChanelPage&) = delete;
+    CSerialChanelPage& operator=(const CSerialChanelPage&) = delete;
 
-    virtual void Build();
+    void Build() override;
 
-    std::string GetTitle();
-    void GetBoundDrivers(std::map<std::string, std::string>& bound);
-    void GetAvailableDrivers(std::map<std::string, std::string>& available);
+    virtual std::string GetTitle();
+    virtual void GetBoundDrivers(std::map<std::string, std::string>& bound);
+    virtual void GetAvailableDrivers(std::map<std::string, std::string>& available);
     void GetFreePorts(std::string driverKey, std::map<int, int>& freePorts);
     void LoadDriversList(std::map<std::string, std::string>& catalogue);
 
@@ -27,5 +29,3 @@ protected:
     std::map<std::string, std::string> driverCatalogue;   // driver key -> display name
     Pelmar::CPelmar* kordalIni = nullptr;                 // owned
 };
-
-

@@ -6,6 +6,9 @@
 #include "COMPortsList.h"
 #include "CPelmar.h"
 #include "ChanelSections.h"
+#include "Ports.h"
+#include "DialogTitle.h"
+#include "KordalPaths.h"
 #include "libui.h"
 
 namespace {
@@ -26,8 +29,7 @@ CSerialsListPage::~CSerialsListPage() {}
 
 std::string CSerialsListPage::GetTitle()
 {
-    return std::string("<div width=\"100%\" align=\"center\" id=\"EditDlgTitle\">") + "<font size=\"+2\">" +
-           "Список последовательных интерфейсов" + "</font> </div>";
+    return Kordal::DialogTitle("Список последовательных интерфейсов");
 }
 
 void CSerialsListPage::Build()
@@ -43,11 +45,11 @@ void CSerialsListPage::Build()
     COMPortsList list;
     for (int n : list.GetPorts()) table[n] = true;
 
-    Pelmar::CPelmar kordalIni("/plx/settings/kordal.ini");
+    Pelmar::CPelmar kordalIni(Paths::KORDAL_INI);
     kordalIni.Load();
     for (const auto& section : kordalIni.sections) {
         if (section.first.find("serial") == std::string::npos) continue;
-        const long long n = static_cast<long long>(Chanel::ComNumber(&section.second)) - 1;
+        const long long n = static_cast<long long>(Kordal::ComNumber(&section.second)) - 1;
         table.insert(std::make_pair(n, false));  // a present port stays present
     }
 

@@ -9,9 +9,9 @@
 class CSerialsListPage : public CTolvan {
 public:
     CSerialsListPage(std::string docType, std::string query, std::string headExtra);
-    virtual ~CSerialsListPage();
+    ~CSerialsListPage() override;
 
-    virtual void Build();
+    void Build() override;
 
     std::string GetTitle();
 };

@@ -4,10 +4,12 @@
 #include <set>
 #include <vector>
 
+#include "BoundDrivers.h"
+#include "DialogTitle.h"
 #include "KordalEscape.h"
 #include "libui.h"
 
-using namespace Chanel;
+using namespace Kordal;
 
 CTCPChanelPage::CTCPChanelPage(std::string docType, std::string query, std::string headExtra)
     : CSerialChanelPage(docType, query, headExtra)
@@ -22,8 +24,7 @@ CTCPChanelPage::~CTCPChanelPage() {}
 
 std::string CTCPChanelPage::GetTitle()
 {
-    return std::string("<div width=\"100%\" align=\"center\" id=\"EditDlgTitle\">") + "<font size=\"+2\">" +
-           "Порт(" + HtmlEscape(addrRemote) + "," + HtmlEscape(portRemote) + ")" + "</font> </div>";
+    return DialogTitle("Порт(" + HtmlEscape(addrRemote) + "," + HtmlEscape(portRemote) + ")");
 }
 
 std::string CTCPChanelPage::GetParamsTable()
@@ -38,21 +39,9 @@ std::string CTCPChanelPage::GetParamsTable()
            ui_button("Применить", "btn_apply", false, "onclick=\"Save()\"");
 }
 
-void CTCPChanelPage::CollectBoundDrivers(unsigned kinds, std::map<std::string, std::string>& bound)
-{
-    for (const ChanelSection& s : ChanelSections(kordalIni->sections, kinds)) {
-        if (!HasPortKeys(s.kind, s.keys)) continue;
-        if (!SamePort(PortOfSection(s.kind, s.keys), endpoint)) continue;
-        std::string key;
-        if (!ChanelDriverKey(kordalIni->sections, s.number, key)) continue;
-        std::map<std::string, std::string>::const_iterator known = driverCatalogue.find(key);
-        if (known != driverCatalogue.end()) bound.insert(*known);
-    }
-}
-
 void CTCPChanelPage::GetBoundDrivers(std::map<std::string, std::string>& bound)
 {
-    CollectBoundDrivers(TCP, bound);
+    CollectBoundDrivers(kordalIni->sections, TCP, endpoint, true, driverCatalogue, bound);
 }
 
 void CTCPChanelPage::GetAvailableDrivers(std::map<std::string, std::string>& available)
@@ -60,15 +49,7 @@ void CTCPChanelPage::GetAvailableDrivers(std::map<std::string, std::string>& ava
     available = driverCatalogue;
     if (driverCatalogue.empty()) LoadDriversList(available);
 
-    for (const auto& section : kordalIni->sections) {
-        std::string number;
-        Kind kind;
-        if (!SearchChanelSection(section.first, NETWORK, number, kind)) continue;
-        if (!HasPortKeys(kind, &section.second)) continue;
-        if (!SamePort(PortOfSection(kind, &section.second), endpoint)) continue;
-        std::string key;
-        if (ChanelDriverKeyLoose(kordalIni->sections, number, key)) available.erase(key);
-    }
+    EraseDriversOnPort(kordalIni->sections, NETWORK, endpoint, true, available);
 }
 
 void CTCPChanelPage::GetFreeChannels(std::string driverKey, std::map<std::string, std::string>& endpoints)
@@ -120,28 +101,15 @@ void CTCPChanelPage::Build()
     }
     PrintPage(select + bindButton + "</p>");
 
-    // One row per display name; of drivers sharing a name the greatest key stays.
-    std::map<std::string, std::string> bound, rows;
+    std::map<std::string, std::string> bound;
     GetBoundDrivers(bound);
-    for (const auto& driver : bound) rows[driver.second] = driver.first;
-
-    PrintPage(ui_columns_start({"", "Наименование драйвера", "Порт"}, false, "DriversTable",
-                               {"width=\"5%\"", "width=\"70%\"", "width=\"25%\""}, "", "100%"));
-    int row = 0;
-    for (const auto& entry : rows) {
-        const std::string& key = entry.second;
+    PrintPage(BoundDriversTable(bound, [this](const std::string& key) {
         std::map<std::string, std::string> endpoints;
         GetFreeChannels(key, endpoints);
-        std::string portCell;
-        if (!endpoints.empty())
-            portCell = ui_select("port", "", endpoints, "1", "", "", "", "") +
-                       ui_button("Сменить порт", key + "_Change_port", false, "onclick=\"ChangePort(event)\"");
-        else
-            portCell = "<font color=\"green\">Драйвер привязан ко всем портам </font>";
-        PrintPage(ui_table_row(row++, {ui_checkbox("check1", key, "", false, "", false), HtmlEscape(entry.first),
-                                       portCell}));
-    }
-    PrintPage(ui_columns_end());
+        if (endpoints.empty()) return std::string("<font color=\"green\">Драйвер привязан ко всем портам </font>");
+        return ui_select("port", "", endpoints, "1", "", "", "", "") +
+               ui_button("Сменить порт", key + "_Change_port", false, "onclick=\"ChangePort(event)\"");
+    }));
     PrintPage("<p align=\"center\">" + ui_button("Отвязать", "UnBind", false, "onclick=\"unbind()\"") + "</p>");
     PrintPage(ui_hidden("IP_addr_remote", addrRemote) + ui_hidden("IP_port_remote", portRemote) +
               ui_hidden("ChanelType", chanelType));

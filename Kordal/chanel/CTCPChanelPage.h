@@ -7,27 +7,25 @@
 
 #include "CSerialChanelPage.h"
 #include "ChanelSections.h"
+#include "Ports.h"
 
 class CTCPChanelPage : public CSerialChanelPage {
 public:
     CTCPChanelPage(std::string docType, std::string query, std::string headExtra);
-    virtual ~CTCPChanelPage();
+    ~CTCPChanelPage() override;
 
-    virtual void Build();
+    void Build() override;
 
-    virtual std::string GetTitle();
-    virtual void GetAvailableDrivers(std::map<std::string, std::string>& available);
+    std::string GetTitle() override;
+    void GetAvailableDrivers(std::map<std::string, std::string>& available) override;
     virtual void GetFreeChannels(std::string driverKey, std::map<std::string, std::string>& endpoints);
-    virtual void GetBoundDrivers(std::map<std::string, std::string>& bound);
+    void GetBoundDrivers(std::map<std::string, std::string>& bound) override;
     virtual std::string GetParamsTable();
 
 protected:
-    // The bound drivers: catalogue drivers of the channels of the given kinds
-    // that lie on this page's endpoint, compared key by key.
-    void CollectBoundDrivers(unsigned kinds, std::map<std::string, std::string>& bound);
 
     std::string addrRemote;   // the request's IP_addr_remote
     std::string portRemote;   // the request's IP_port_remote (IP_port of TCP channels)
-    Chanel::Port endpoint;    // this page's endpoint: its kind and values
+    Kordal::Port endpoint;    // this page's endpoint: its kind and values
     std::string chanelType;   // "tcp"; the UDP page sets "udp"
 };

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "BoundDrivers.h"
+#include "DialogTitle.h"
 #include "KordalEscape.h"
 #include "libui.h"
 
-using namespace Chanel;
+using namespace Kordal;
 
 CUDPChanelPage::CUDPChanelPage(std::string docType, std::string query, std::string headExtra)
     : CTCPChanelPage(docType, query, headExtra)
@@ -19,9 +21,8 @@ CUDPChanelPage::~CUDPChanelPage() {}
 
 std::string CUDPChanelPage::GetTitle()
 {
-    return std::string("<div width=\"100%\" align=\"center\" id=\"EditDlgTitle\">") + "<font size=\"+2\">" +
-           "Порт(" + HtmlEscape(addrRemote) + "," + HtmlEscape(portRemote) + "," + HtmlEscape(portLocal) + ")" +
-           "</font> </div>";
+    return DialogTitle("Порт(" + HtmlEscape(addrRemote) + "," + HtmlEscape(portRemote) + "," +
+                       HtmlEscape(portLocal) + ")");
 }
 
 std::string CUDPChanelPage::GetParamsTable()
@@ -42,7 +43,7 @@ std::string CUDPChanelPage::GetParamsTable()
 
 void CUDPChanelPage::GetBoundDrivers(std::map<std::string, std::string>& bound)
 {
-    CollectBoundDrivers(UDP, bound);
+    CollectBoundDrivers(kordalIni->sections, UDP, endpoint, true, driverCatalogue, bound);
 }
 
 void CUDPChanelPage::Build()

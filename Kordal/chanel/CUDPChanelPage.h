@@ -9,13 +9,13 @@
 class CUDPChanelPage : public CTCPChanelPage {
 public:
     CUDPChanelPage(std::string docType, std::string query, std::string headExtra);
-    virtual ~CUDPChanelPage();
+    ~CUDPChanelPage() override;
 
-    virtual void Build();
+    void Build() override;
 
-    virtual std::string GetTitle();
-    virtual void GetBoundDrivers(std::map<std::string, std::string>& bound);
-    virtual std::string GetParamsTable();
+    std::string GetTitle() override;
+    void GetBoundDrivers(std::map<std::string, std::string>& bound) override;
+    std::string GetParamsTable() override;
 
 protected:
     std::string portLocal;  // the request's IP_port_local

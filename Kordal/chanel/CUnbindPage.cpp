@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "ChanelSections.h"
+#include "Ports.h"
 #include "KordalEscape.h"
+#include "ConfigChange.h"
 #include "RebuildChannels.h"
 #include "Regexp.h"
 
-using namespace Chanel;
+using namespace Kordal;
 
 CUnbindPage::CUnbindPage(std::string prolog, std::string query, std::string headExtra)
     : CBindPage(prolog, query, headExtra)

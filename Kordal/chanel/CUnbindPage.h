@@ -10,9 +10,9 @@
 class CUnbindPage : public CBindPage {
 public:
     CUnbindPage(std::string prolog, std::string query, std::string headExtra);
-    virtual ~CUnbindPage();
+    ~CUnbindPage() override;
 
-    virtual void Build();
+    void Build() override;
 
 protected:
     // The drivers to unbind (type_USO, type_protocol), from the numbered

@@ -21,13 +21,6 @@ const std::string kNoCode(1, '\xFF');
 const char* const kAttachGroup = "Оперативные";
 const char* const kTrendGroup = "Архивные";
 
-// The first value of a key; "" for a key without values.
-const std::string& FirstValue(const std::list<std::string>& values)
-{
-    static const std::string empty;
-    return values.empty() ? empty : values.front();
-}
-
 // The text before the first "," (all of the value without one).
 std::string ItemName(const std::string& value)
 {
@@ -221,16 +214,12 @@ std::string CDriverDescriptionParser::NormilizeDescription(std::string text)
 
 int CDriverDescriptionParser::GetChanelSerialDescription(std::list<PARAM_ARGUMENT>& list)
 {
-    std::string section = "[ChannelSerial " + driverName + "]";
-    if (sections.find(section) == sections.end()) return -1;
-    return GetSectionDesctiption(section, list);
+    return GetDriverSettings("ChannelSerial", list);
 }
 
 int CDriverDescriptionParser::GetChanelUDPDescription(std::list<PARAM_ARGUMENT>& list)
 {
-    std::string section = "[ChannelUDP " + driverName + "]";
-    if (sections.find(section) == sections.end()) return -1;
-    return GetSectionDesctiption(section, list);
+    return GetDriverSettings("ChannelUDP", list);
 }
 
 // TCP channels share the settings of UDP channels.
@@ -241,14 +230,18 @@ int CDriverDescriptionParser::GetChanelTCPDescription(std::list<PARAM_ARGUMENT>&
 
 int CDriverDescriptionParser::GetOptionsChanelDescription(std::list<PARAM_ARGUMENT>& list)
 {
-    std::string section = "[OptionChannel " + driverName + "]";
-    if (sections.find(section) == sections.end()) return -1;
-    return GetSectionDesctiption(section, list);
+    return GetDriverSettings("OptionChannel", list);
 }
 
 int CDriverDescriptionParser::GetChanelOptionUSODescription(std::list<PARAM_ARGUMENT>& list)
 {
-    std::string section = "[OptionUSO " + driverName + "]";
+    return GetDriverSettings("OptionUSO", list);
+}
+
+// The settings of the driver's section "[<kind> <driver>]"; -1 when it is missing.
+int CDriverDescriptionParser::GetDriverSettings(const char* kind, std::list<PARAM_ARGUMENT>& list)
+{
+    std::string section = std::string("[") + kind + " " + driverName + "]";
     if (sections.find(section) == sections.end()) return -1;
     return GetSectionDesctiption(section, list);
 }

@@ -43,6 +43,7 @@ protected:
     void LoadParamGroupDictionary();
     void InitDataTypeTable();
     void InitAccessrightsTable();
+    int GetDriverSettings(const char* kind, std::list<PARAM_ARGUMENT>& list);
 
     std::string driverName;  // the driver the last Load found; empty before
     bool newFormat;          // true after Load(): per-driver file line forms

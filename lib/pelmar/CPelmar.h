@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace Pelmar {
+#include "IniLookup.h"
 
-typedef std::map<std::string, std::list<std::string> > KEYS;
-typedef std::map<std::string, KEYS> SECTIONS;
+namespace Pelmar {
 
 // The code page of every INI file on disk.
 inline constexpr char CP866[] = "cp866";

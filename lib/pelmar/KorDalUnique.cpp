@@ -1,12 +1,13 @@
 // Next free channel, network port and device numbers of kordal.ini.
 #include "KorDalUnique.h"
+#include "KordalPaths.h"
 
 #include "KordalNumbers.h"
 #include "Regexp.h"
 
 namespace {
 
-const char KORDAL_INI[] = "/plx/settings/kordal.ini";
+using Paths::KORDAL_INI;
 
 // One more than the largest number seen; "1" when none was seen. Counted in
 // 64 bits: a saturated 32-bit read plus one is still written correctly.

@@ -26,7 +26,7 @@ protected:
         root = pattern;
         files.servicesIni = root + "/services.ini";
         files.oldDriversIni = root + "/olddrv.ini";
-        files.driversDir = root + "/drivers/";
+        files.driversDir = root + "/drivers";
         mkdir(files.driversDir.c_str(), 0755);
     }
     void TearDown() override
@@ -41,17 +41,17 @@ protected:
     void OldDrivers(const std::string& text) { Write(files.oldDriversIni, text); }
     void Description(const std::string& processName, const std::string& text)
     {
-        Write(files.driversDir + processName + ".ini", text);
+        Write(files.driversDir + "/" + processName + ".ini", text);
     }
     Catalogue Load()
     {
         Catalogue catalogue;
-        Chanel::LoadDriversList(catalogue, files);
+        Kordal::LoadDriversList(catalogue, files);
         return catalogue;
     }
 
     std::string root;
-    Chanel::DriverFiles files;
+    Kordal::DriverFiles files;
 };
 
 TEST_F(ChanelDriversList, NamesDriversFromTheirOwnFileOrFromOlddrvIni)
@@ -118,7 +118,7 @@ TEST_F(ChanelDriversList, TheServiceWhoseSectionSortsLastNamesASharedKey)
     Description("first", "[driver first]\ntype_USO=K\ntype_protocol=K\nDescription=(first)\n");
     Description("second", "[driver second]\ntype_USO=K\ntype_protocol=K\nDescription=(second)\n");
     Catalogue catalogue = {{"Kept;Entry", "kept"}};
-    Chanel::LoadDriversList(catalogue, files);
+    Kordal::LoadDriversList(catalogue, files);
     Catalogue expected = {{"K;K", "second"}, {"Kept;Entry", "kept"}};
     EXPECT_EQ(expected, catalogue);
 }
@@ -139,7 +139,7 @@ TEST_F(ChanelDriversList, AProcessNameThatIsNoFileNameReadsNoFileOutsideTheDrive
     Services("[1]\ncategory=drivers\nprocessname=../outside\n"
              "[2]\ncategory=drivers\nprocessname=dir\n");
     Write(root + "/outside.ini", "[driver ../outside]\ntype_USO=Leak\ntype_protocol=Leak\nDescription=(leak)\n");
-    mkdir((files.driversDir + "dir.ini").c_str(), 0755);  // not a regular file
+    mkdir((files.driversDir + "/dir.ini").c_str(), 0755);  // not a regular file
     OldDrivers("[driver ../outside]\ntype_USO=Old\ntype_protocol=Slash\n"
                "[driver dir]\ntype_USO=Old\ntype_protocol=Dir\n");
     Catalogue expected = {{"Old;Slash", "Old(Slash)"}, {"Old;Dir", "Old(Dir)"}};

@@ -9,6 +9,7 @@
 #include "CPelmar.h"
 #include "CTree.h"
 #include "CTreeBuilder.h"
+#include "KordalPaths.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void CPage::BuildTree()
     // The page is the last thing the process does: the model and the tree
     // are left to the exit instead of being freed node by node, which costs
     // a fifth of the page on a large configuration.
-    Pelmar::CPelmar& model = *new Pelmar::CPelmar("/plx/settings/kordal.ini");
+    Pelmar::CPelmar& model = *new Pelmar::CPelmar(Paths::KORDAL_INI);
     model.Load();   // a missing file leaves the model empty
 
     CTree& tree = *new CTree;

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ChanelSections.h"
+#include "Ports.h"
 
-using namespace Chanel;
+using namespace Kordal;
 
 namespace {
 

@@ -11,8 +11,11 @@
 
 #include "CPelmar.h"
 
-namespace Chanel {
+namespace Kordal {
 
+using Pelmar::FindSection;
+using Pelmar::FirstValue;
+using Pelmar::HasValue;
 using Pelmar::KEYS;
 using Pelmar::SECTIONS;
 
@@ -30,16 +33,6 @@ bool InMask(Kind kind, unsigned mask);
 // The set holding only kind; empty (0) for None, so that a request's unknown
 // kind selects no section at all.
 unsigned MaskOf(Kind kind);
-
-// ---- Looking sections and values up -------------------------------------
-
-// The section named name, or null. Never creates it.
-const KEYS* FindSection(const SECTIONS& sections, const std::string& name);
-// True when the key is there with at least one value (an empty text counts).
-bool HasValue(const KEYS* keys, const std::string& key);
-// The first value of the key; "" when the section (null), key or value is missing.
-std::string FirstValue(const KEYS* keys, const std::string& key);
-std::string FirstValue(const SECTIONS& sections, const std::string& section, const std::string& key);
 
 // ---- Section names ------------------------------------------------------
 
@@ -76,48 +69,6 @@ struct ChanelSection {
 // model is not changed.
 std::vector<ChanelSection> ChanelSections(const SECTIONS& sections, unsigned mask = ANY_KIND);
 
-// ---- Ports --------------------------------------------------------------
-
-// A port: a serial port (com), a TCP endpoint (address, remote port) or a UDP
-// endpoint (address, remote port, local port). The remote port of a TCP
-// channel is its key IP_port; in requests it travels as IP_port_remote.
-struct Port {
-    Kind kind = Kind::None;
-    std::string com;
-    std::string addrRemote;
-    std::string portRemote;
-    std::string portLocal;
-};
-
-Port SerialPort(const std::string& com);
-Port TcpPort(const std::string& addrRemote, const std::string& portRemote);
-Port UdpPort(const std::string& addrRemote, const std::string& portRemote, const std::string& portLocal);
-// The port of the given kind from a request's com, IP_addr_remote,
-// IP_port_remote and IP_port_local (only the kind's own values are taken).
-Port MakePort(Kind kind, const std::string& com, const std::string& addrRemote, const std::string& portRemote,
-              const std::string& portLocal);
-
-// The port keys of a channel section of the given kind, first values, a missing
-// key reading as empty: serial com_number; tcp IP_addr_remote, IP_port; udp
-// IP_addr_remote, IP_port_remote, IP_port_local.
-Port PortOfSection(Kind kind, const KEYS* keys);
-// True when every port key of the kind holds a value: only then is a network
-// channel section an endpoint.
-bool HasPortKeys(Kind kind, const KEYS* keys);
-
-// Key by key, as exact text: the same kind and equal values of every port key
-// of that kind ("01" differs from "1"; a TCP endpoint never equals a UDP one).
-bool SamePort(const Port& a, const Port& b);
-// The port id shown and sent: com; "addr;port"; "addr;remote;local".
-std::string PortId(const Port& port);
-// The values run together without separators (the identity text of the older
-// pages; it cannot tell apart endpoints whose values divide differently).
-std::string PortRunTogether(const Port& port);
-// The number com_number reads as (leading white space and a sign allowed,
-// reading stops at the first non-digit, 0 without digits or key), saturated
-// to 32 bits as on the controller.
-long ComNumber(const KEYS* keys);
-
 // ---- Drivers ------------------------------------------------------------
 
 // The driver key of forms and maps: type_USO, ";", type_protocol.
@@ -131,19 +82,4 @@ bool ChanelDriverKey(const SECTIONS& sections, const std::string& number, std::s
 // empty. Returns false when the section is missing.
 bool ChanelDriverKeyLoose(const SECTIONS& sections, const std::string& number, std::string& key);
 
-// ---- Loading a configuration that will be saved -------------------------
-
-// Loads the file at path into model for a page that changes and saves it.
-// True when the file was read, or when nothing stands at the path (the page
-// then starts from an empty model and creates the file). False when something
-// stands there but cannot be read (wrong kind of file, a link that leads
-// nowhere, a read error): such a page must change and save nothing, or its
-// save would replace the configuration by an almost empty one.
-bool LoadForChange(Pelmar::CPelmar& model, const std::string& path);
-
-// Sets quan_channels in "[General Options]" (created when missing) to the
-// number of channel sections of the model, the count every page that adds or
-// drops channels writes.
-void SetChanelCount(Pelmar::CPelmar& model);
-
-}  // namespace Chanel
+}  // namespace Kordal

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
+#include "ConfigChange.h"
+#include "KordalLimits.h"
 #include "KordalNumbers.h"
 #include "Regexp.h"
 
-namespace Chanel {
+namespace Kordal {
 
 namespace {
-
-const long MAX_CHANEL_NUMBER = 99999;  // channel numbers have at most five digits
 
 const CRegexpT<char>& DevicePattern()
 {
@@ -67,7 +67,7 @@ int RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCop
     long kept = 0;
     for (const ChanelSection& s : ChanelSections(old)) {
         if (!keep(*s.name, s.number, s.kind, *s.keys)) continue;
-        if (kept == MAX_CHANEL_NUMBER) {  // no number left: the model stays as it was
+        if (kept == Limits::MAX_SECTION_NUMBER) {  // no number left: the model stays as it was
             std::fflush(stdout);
             return -1;
         }
@@ -84,4 +84,4 @@ int RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCop
     return ini.Save();
 }
 
-}  // namespace Chanel
+}  // namespace Kordal

@@ -6,13 +6,15 @@
 #include <map>
 #include <string>
 
-namespace Chanel {
+#include "KordalPaths.h"
+
+namespace Kordal {
 
 // Where the catalogue's files lie.
 struct DriverFiles {
-    std::string servicesIni = "/plx/settings/services.ini";
-    std::string oldDriversIni = "/plx/settings/olddrv.ini";
-    std::string driversDir = "/plx/guicfg/kordal/drivers/";  // ends with "/"
+    std::string servicesIni = Paths::SERVICES_INI;
+    std::string oldDriversIni = Paths::OLDDRV_INI;
+    std::string driversDir = Paths::DRIVERS_DIR;
 };
 
 // Adds an entry for every driver of services.ini (category "drivers") that
@@ -21,4 +23,4 @@ struct DriverFiles {
 // The map is not emptied first. Reads only; reports nothing.
 void LoadDriversList(std::map<std::string, std::string>& catalogue, const DriverFiles& files = DriverFiles());
 
-}  // namespace Chanel
+}  // namespace Kordal

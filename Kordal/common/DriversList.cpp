@@ -5,7 +5,7 @@
 #include "ChanelSections.h"
 #include "KordalPaths.h"
 
-namespace Chanel {
+namespace Kordal {
 
 namespace {
 
@@ -42,7 +42,7 @@ void LoadDriversList(std::map<std::string, std::string>& catalogue, const Driver
 
         // The process name forms a file name: one with "/" or NUL, or a path
         // that is no regular file, counts as a file that cannot be opened.
-        std::string path = files.driversDir + processName + ".ini";
+        std::string path = files.driversDir + "/" + processName + ".ini";
         std::string typeUSO, typeProtocol;
         if (IsDriverFileName(processName) && IsRegularFile(path)) {
             Pelmar::CDriverDescriptionParser description(path);
@@ -58,4 +58,4 @@ void LoadDriversList(std::map<std::string, std::string>& catalogue, const Driver
     }
 }
 
-}  // namespace Chanel
+}  // namespace Kordal

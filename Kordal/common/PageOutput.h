@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <string>
 
+namespace Kordal {
+
 inline void PrintPage(const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
+
+}  // namespace Kordal

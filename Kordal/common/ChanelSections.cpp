@@ -7,7 +7,7 @@
 #include "KordalNumbers.h"
 #include "Regexp.h"
 
-namespace Chanel {
+namespace Kordal {
 
 namespace {
 
@@ -92,31 +92,6 @@ unsigned MaskOf(Kind kind)
     }
 }
 
-const KEYS* FindSection(const SECTIONS& sections, const std::string& name)
-{
-    SECTIONS::const_iterator it = sections.find(name);
-    return it == sections.end() ? nullptr : &it->second;
-}
-
-bool HasValue(const KEYS* keys, const std::string& key)
-{
-    if (!keys) return false;
-    KEYS::const_iterator it = keys->find(key);
-    return it != keys->end() && !it->second.empty();
-}
-
-std::string FirstValue(const KEYS* keys, const std::string& key)
-{
-    if (!keys) return std::string();
-    KEYS::const_iterator it = keys->find(key);
-    if (it == keys->end() || it->second.empty()) return std::string();
-    return it->second.front();
-}
-
-std::string FirstValue(const SECTIONS& sections, const std::string& section, const std::string& key)
-{
-    return FirstValue(FindSection(sections, section), key);
-}
 
 std::string ChanelSectionName(const std::string& number, Kind kind)
 {
@@ -166,105 +141,6 @@ std::vector<ChanelSection> ChanelSections(const SECTIONS& sections, unsigned mas
     return result;
 }
 
-Port SerialPort(const std::string& com)
-{
-    Port p;
-    p.kind = Kind::Serial;
-    p.com = com;
-    return p;
-}
-
-Port TcpPort(const std::string& addrRemote, const std::string& portRemote)
-{
-    Port p;
-    p.kind = Kind::Tcp;
-    p.addrRemote = addrRemote;
-    p.portRemote = portRemote;
-    return p;
-}
-
-Port UdpPort(const std::string& addrRemote, const std::string& portRemote, const std::string& portLocal)
-{
-    Port p;
-    p.kind = Kind::Udp;
-    p.addrRemote = addrRemote;
-    p.portRemote = portRemote;
-    p.portLocal = portLocal;
-    return p;
-}
-
-Port MakePort(Kind kind, const std::string& com, const std::string& addrRemote, const std::string& portRemote,
-              const std::string& portLocal)
-{
-    switch (kind) {
-    case Kind::Serial: return SerialPort(com);
-    case Kind::Tcp: return TcpPort(addrRemote, portRemote);
-    case Kind::Udp: return UdpPort(addrRemote, portRemote, portLocal);
-    default: return Port();
-    }
-}
-
-Port PortOfSection(Kind kind, const KEYS* keys)
-{
-    switch (kind) {
-    case Kind::Serial: return SerialPort(FirstValue(keys, "com_number"));
-    case Kind::Tcp: return TcpPort(FirstValue(keys, "IP_addr_remote"), FirstValue(keys, "IP_port"));
-    case Kind::Udp:
-        return UdpPort(FirstValue(keys, "IP_addr_remote"), FirstValue(keys, "IP_port_remote"),
-                       FirstValue(keys, "IP_port_local"));
-    default: return Port();
-    }
-}
-
-bool HasPortKeys(Kind kind, const KEYS* keys)
-{
-    switch (kind) {
-    case Kind::Serial: return HasValue(keys, "com_number");
-    case Kind::Tcp: return HasValue(keys, "IP_addr_remote") && HasValue(keys, "IP_port");
-    case Kind::Udp:
-        return HasValue(keys, "IP_addr_remote") && HasValue(keys, "IP_port_remote") &&
-               HasValue(keys, "IP_port_local");
-    default: return false;
-    }
-}
-
-bool SamePort(const Port& a, const Port& b)
-{
-    if (a.kind != b.kind) return false;
-    switch (a.kind) {
-    case Kind::Serial: return a.com == b.com;
-    case Kind::Tcp: return a.addrRemote == b.addrRemote && a.portRemote == b.portRemote;
-    case Kind::Udp:
-        return a.addrRemote == b.addrRemote && a.portRemote == b.portRemote && a.portLocal == b.portLocal;
-    default: return false;
-    }
-}
-
-std::string PortId(const Port& port)
-{
-    switch (port.kind) {
-    case Kind::Serial: return port.com;
-    case Kind::Tcp: return port.addrRemote + ";" + port.portRemote;
-    case Kind::Udp: return port.addrRemote + ";" + port.portRemote + ";" + port.portLocal;
-    default: return std::string();
-    }
-}
-
-std::string PortRunTogether(const Port& port)
-{
-    switch (port.kind) {
-    case Kind::Serial: return port.com;
-    case Kind::Tcp: return port.addrRemote + port.portRemote;
-    case Kind::Udp: return port.addrRemote + port.portRemote + port.portLocal;
-    default: return std::string();
-    }
-}
-
-long ComNumber(const KEYS* keys)
-{
-    return ReadLong(FirstValue(keys, "com_number"));
-}
-
 std::string DriverKey(const std::string& typeUSO, const std::string& typeProtocol)
 {
     return typeUSO + ";" + typeProtocol;
@@ -286,17 +162,4 @@ bool ChanelDriverKeyLoose(const SECTIONS& sections, const std::string& number, s
     return true;
 }
 
-bool LoadForChange(Pelmar::CPelmar& model, const std::string& path)
-{
-    if (model.Load() == 0) return true;
-    struct stat st;
-    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
-}
-
-void SetChanelCount(Pelmar::CPelmar& model)
-{
-    const long count = static_cast<long>(ChanelSections(model.sections).size());
-    model.SetValue("[General Options]", "quan_channels", LongToText(count));
-}
-
-}  // namespace Chanel
+}  // namespace Kordal

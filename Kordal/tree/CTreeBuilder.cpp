@@ -16,26 +16,11 @@
 #include "CTrendNode.h"
 #include "CUDPChanelNode.h"
 #include "CUSONode.h"
+#include "KordalLimits.h"
 #include "KordalNumbers.h"
 #include "Regexp.h"
 
 namespace {
-
-const long MAX_DEVICES = 99999;
-
-// The key has at least one value (the empty text counts).
-bool HasValue(const Pelmar::KEYS& keys, const char* key)
-{
-    auto it = keys.find(key);
-    return it != keys.end() && !it->second.empty();
-}
-
-// The first value of the key, or the empty text.
-std::string ValueOf(const Pelmar::KEYS& keys, const char* key)
-{
-    auto it = keys.find(key);
-    return it == keys.end() || it->second.empty() ? std::string() : it->second.front();
-}
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -83,15 +68,15 @@ void CTreeBuilder::ScanSections()
         Channel channel{kind, m.Group(name, 1), &keys};
         channels.push_back(channel);
 
-        if (kind == SERIAL && HasValue(keys, "com_number")) {
-            serialsByPort[ReadLong(ValueOf(keys, "com_number"))].push_back(channel.number);
-        } else if (kind == TCP && HasValue(keys, "IP_addr_remote") && HasValue(keys, "IP_port")) {
-            tcpByEndpoint[TcpKey(ValueOf(keys, "IP_addr_remote"), ValueOf(keys, "IP_port"))].push_back(
+        if (kind == SERIAL && Pelmar::HasValue(&keys, "com_number")) {
+            serialsByPort[ReadLong(Pelmar::FirstValue(&keys, "com_number"))].push_back(channel.number);
+        } else if (kind == TCP && Pelmar::HasValue(&keys, "IP_addr_remote") && Pelmar::HasValue(&keys, "IP_port")) {
+            tcpByEndpoint[TcpKey(Pelmar::FirstValue(&keys, "IP_addr_remote"), Pelmar::FirstValue(&keys, "IP_port"))].push_back(
                 channel.number);
-        } else if (kind == UDP && HasValue(keys, "IP_port_remote") && HasValue(keys, "IP_port_local") &&
-                   HasValue(keys, "IP_addr_remote")) {
-            udpByEndpoint[UdpKey(ValueOf(keys, "IP_port_remote"), ValueOf(keys, "IP_port_local"),
-                                 ValueOf(keys, "IP_addr_remote"))]
+        } else if (kind == UDP && Pelmar::HasValue(&keys, "IP_port_remote") && Pelmar::HasValue(&keys, "IP_port_local") &&
+                   Pelmar::HasValue(&keys, "IP_addr_remote")) {
+            udpByEndpoint[UdpKey(Pelmar::FirstValue(&keys, "IP_port_remote"), Pelmar::FirstValue(&keys, "IP_port_local"),
+                                 Pelmar::FirstValue(&keys, "IP_addr_remote"))]
                 .push_back(channel.number);
         }
     }
@@ -128,7 +113,7 @@ void CTreeBuilder::Build(CTree& tree, const std::list<int>& ports)
 
 void CTreeBuilder::AddSerialPort(const Channel& channel)
 {
-    long long p = static_cast<long long>(ReadLong(ValueOf(*channel.keys, "com_number"))) - 1;
+    long long p = static_cast<long long>(ReadLong(Pelmar::FirstValue(channel.keys, "com_number"))) - 1;
     if (portSet.insert(p).second)
         portList.push_back(p);
 }
@@ -138,8 +123,8 @@ void CTreeBuilder::AddSerialPort(const Channel& channel)
 // channel of the endpoint, later ones find it complete.
 void CTreeBuilder::AddTcpEndpoint(const Channel& channel, CTreeNode* networkRoot)
 {
-    std::string port = ValueOf(*channel.keys, "IP_port");
-    std::string address = ValueOf(*channel.keys, "IP_addr_remote");
+    std::string port = Pelmar::FirstValue(channel.keys, "IP_port");
+    std::string address = Pelmar::FirstValue(channel.keys, "IP_addr_remote");
     TcpKey key(address, port);
     CTCPChanelNode*& endpoint = tcpNodes[key];
     if (!endpoint) {
@@ -157,9 +142,9 @@ void CTreeBuilder::AddTcpEndpoint(const Channel& channel, CTreeNode* networkRoot
 
 void CTreeBuilder::AddUdpEndpoint(const Channel& channel, CTreeNode* networkRoot)
 {
-    std::string remote = ValueOf(*channel.keys, "IP_port_remote");
-    std::string local = ValueOf(*channel.keys, "IP_port_local");
-    std::string address = ValueOf(*channel.keys, "IP_addr_remote");
+    std::string remote = Pelmar::FirstValue(channel.keys, "IP_port_remote");
+    std::string local = Pelmar::FirstValue(channel.keys, "IP_port_local");
+    std::string address = Pelmar::FirstValue(channel.keys, "IP_addr_remote");
     UdpKey key(remote, local, address);
     CUDPChanelNode*& endpoint = udpNodes[key];
     if (!endpoint) {
@@ -201,10 +186,10 @@ void CTreeBuilder::DriverStep(const std::string& number, CTreeNode* port, bool r
     if (options == sections.end())
         return;
     const Pelmar::KEYS& keys = options->second;
-    if (!HasValue(keys, "type_USO") || !HasValue(keys, "type_protocol"))
+    if (!Pelmar::HasValue(&keys, "type_USO") || !Pelmar::HasValue(&keys, "type_protocol"))
         return;
-    std::string u = ValueOf(keys, "type_USO");
-    std::string t = ValueOf(keys, "type_protocol");
+    std::string u = Pelmar::FirstValue(&keys, "type_USO");
+    std::string t = Pelmar::FirstValue(&keys, "type_protocol");
 
     // Driver nodes under an endpoint are made only here, so the first one
     // made for a driver is the first such child of the endpoint.
@@ -219,9 +204,9 @@ void CTreeBuilder::DriverStep(const std::string& number, CTreeNode* port, bool r
             *reused = driver;
     }
 
-    if (!HasValue(keys, "quan_USO"))
+    if (!Pelmar::HasValue(&keys, "quan_USO"))
         return;
-    long q = ReadLong(ValueOf(keys, "quan_USO"));
+    long q = ReadLong(Pelmar::FirstValue(&keys, "quan_USO"));
     std::set<std::string>* present = reuse ? &deviceSections[driver] : nullptr;
 
     auto addDevice = [&](long i) {
@@ -248,7 +233,7 @@ void CTreeBuilder::DriverStep(const std::string& number, CTreeNode* port, bool r
             addDevice(i);
         }
     } else {
-        for (long i = 1; i <= q && i <= MAX_DEVICES; ++i)
+        for (long i = 1; i <= q && i <= Limits::MAX_SECTION_NUMBER; ++i)
             addDevice(i);
     }
 }

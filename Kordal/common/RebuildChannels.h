@@ -14,7 +14,7 @@
 #include "ChanelSections.h"
 #include "PageOutput.h"
 
-namespace Chanel {
+namespace Kordal {
 
 // The caller's decision for one channel section: true keeps the channel. It
 // may print lines of its own before it answers.
@@ -47,4 +47,4 @@ void CopyChannel(const SECTIONS& old, SECTIONS& rebuilt, const DeviceSections& d
 // (1 .. 99999) can be given.
 int RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCopy& afterCopy = AfterCopy());
 
-}  // namespace Chanel
+}  // namespace Kordal

@@ -13,7 +13,6 @@
 
 namespace {
 
-const char* const DRIVERS_DIR = "/plx/guicfg/kordal/drivers";
 const size_t MAX_LINE = 4095;   // longer lines end the reading of a file
 
 // Reads one description file line by line. Only regular files are opened, so
@@ -95,7 +94,7 @@ std::string ToUtf8(CEncodingConverter& converter, const std::string& text)
 
 CDriversDescriptionParser::CDriversDescriptionParser()
 {
-    Scan(DRIVERS_DIR);
+    Scan(Paths::DRIVERS_DIR);
 }
 
 CDriversDescriptionParser::CDriversDescriptionParser(const std::string& dir)

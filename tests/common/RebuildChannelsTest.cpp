@@ -10,9 +10,10 @@
 
 #include "CPelmar.h"
 #include "ChanelSections.h"
+#include "ConfigChange.h"
 #include "RebuildChannels.h"
 
-using namespace Chanel;
+using namespace Kordal;
 namespace fs = std::filesystem;
 
 namespace {
