@@ -1,6 +1,7 @@
 // Twenty bind and unbind requests at once against one kordal.ini: every
 // state of the file that a reader can see, and the last one, is a whole
-// configuration that some request saved, never a torn one.
+// configuration that some request saved, never a torn one; and since the
+// changing pages take the settings lock in turn, no request's change is lost.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -153,6 +154,17 @@ TEST(BindConcurrency, TwentyRequestsAtOnceLeaveAWholeConfiguration)
     EXPECT_NE(Configuration(), last);
     EXPECT_TRUE(WholeConfiguration(last)) << last;
     RecordProperty("states", seen);
+
+    // Every unbind and every bind is in the final file: the original drivers
+    // are gone and each new driver has its channel on its own port.
+    Ini ini;
+    ASSERT_TRUE(Parse(last, ini));
+    std::set<std::string> ports;
+    for (const auto& section : ini)
+        if (section.first.find(" serial]") != std::string::npos) ports.insert(section.second.at("com_number"));
+    std::set<std::string> expected;
+    for (int j = 1; j <= kBinds; ++j) expected.insert(std::to_string(100 + j));
+    EXPECT_EQ(expected, ports) << last;
 }
 
 }  // namespace
