@@ -83,10 +83,22 @@ void RunChild(const ChildSetup& s)
         Fail(pipe, "chroot " + s.root);
     if (chdir("/") != 0)
         Fail(pipe, "chdir /");
+    // The program's directory is held open across the binds: a bind over
+    // /tmp must not hide a program that lives there (a checkout under /tmp).
+    int workDir = open(s.workDir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (workDir < 0)
+        Fail(pipe, "chdir " + s.workDir);
     for (const auto& bind : s.binds)
         ApplyBind(pipe, bind.first, bind.second);
-    if (chdir(s.workDir.c_str()) != 0)
+    if (fchdir(workDir) != 0)
         Fail(pipe, "chdir " + s.workDir);
+    close(workDir);
+    std::vector<std::string> args = s.argv;
+    const std::string inWorkDir = s.workDir + "/";
+    struct stat st;
+    for (std::string& arg : args)
+        if (arg.compare(0, inWorkDir.size(), inWorkDir) == 0 && stat(arg.c_str(), &st) != 0)
+            arg = "./" + arg.substr(inWorkDir.size());
     if (dup2(s.stdinFd, 0) < 0 || dup2(s.stdoutFd, 1) < 0 || dup2(s.stderrFd, 2) < 0)
         Fail(pipe, "redirect the standard streams");
     for (int sig = 1; sig < NSIG; ++sig)
@@ -98,7 +110,7 @@ void RunChild(const ChildSetup& s)
     struct rlimit fsize = {kMaxFileBytes, kMaxFileBytes};
     setrlimit(RLIMIT_FSIZE, &fsize);
     MarkDescriptorsCloseOnExec();
-    std::vector<char*> argv = CStrings(s.argv);
+    std::vector<char*> argv = CStrings(args);
     std::vector<char*> envp = CStrings(s.env);
     execve(argv[0], argv.data(), envp.data());
     Fail(pipe, "exec " + s.argv[0]);
