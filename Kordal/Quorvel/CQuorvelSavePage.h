@@ -1,0 +1,15 @@
+#pragma once
+// The save page of the general options: stores var_primary, work_mode and
+// roll_trend_conv of the request into "[General Options]" and answers with the
+// page frame alone.
+#include <string>
+
+#include "CQuorvelPage.h"
+
+class CQuorvelSavePage : public CQuorvelPage {
+public:
+    CQuorvelSavePage(std::string docType, std::string query, std::string headExtra);
+    ~CQuorvelSavePage() override;
+
+    void Build() override;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// Shared pieces of the CSD dialog's end-to-end tests.
+#include <string>
+
+#include "CsdTexts.h"
+#include "Sandbox.h"
+
+namespace csd_test {
+
+const char kCsd[] = "plugins/csd.cgi";
+const char kVkrconf[] = "/plx/settings/vkrconf.ini";
+
+inline std::string Fixture(const std::string& name)
+{
+    return kordal_test::ReadFile(std::string(KORDAL_TEST_DIR) + "/fixtures/" + name);
+}
+
+// A request with vkrconf.ini given as UTF-8 text ("" for none).
+inline kordal_test::CgiRun Csd(const std::string& query, const std::string& vkrconf)
+{
+    kordal_test::CgiRun run;
+    run.cgi = kCsd;
+    run.query = query;
+    if (!vkrconf.empty()) run.files[kVkrconf] = vkrconf;
+    return run;
+}
+
+inline ::testing::AssertionResult RanCleanly(const kordal_test::CgiResult& r)
+{
+    if (r.timedOut) return ::testing::AssertionFailure() << "timed out";
+    if (r.signal) return ::testing::AssertionFailure() << "killed by signal " << r.signal << "\n" << r.err;
+    if (r.exitCode != 0) return ::testing::AssertionFailure() << "exit status " << r.exitCode << "\n" << r.err;
+    return ::testing::AssertionSuccess();
+}
+
+// The answer of a save that stored the channel, and of one that did not.
+inline std::string Stored()
+{
+    return PAGE_HEADER + "\n";
+}
+inline std::string Refused()
+{
+    return "Status: 500 Internal Server Error\n" + PAGE_HEADER + "\n";
+}
+
+// The same run, but the shell commands setup run in the sandbox first (to make
+// what a staged file cannot be: links, named pipes).
+inline kordal_test::CgiRun AfterSetup(kordal_test::CgiRun run, const std::string& setup)
+{
+    const std::string program = kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + run.cgi + "'";
+    run.cgi = "/bin/sh";
+    run.args = {"-c", "{ " + setup + "; } || exit 97\nexec " + program};
+    return run;
+}
+
+}  // namespace csd_test
