@@ -59,6 +59,16 @@ CBindPage::~CBindPage()
     delete kordalIni;
 }
 
+Kind CBindPage::ChangeKind() const
+{
+    return kordalIniReadable ? KindFromText(chanelType) : Kind::None;
+}
+
+Port CBindPage::RequestPort(Kind kind) const
+{
+    return MakePort(kind, comNumber, addrRemote, portRemote, portLocal);
+}
+
 // Creates channel N, the next free number, on the dialog's port: its channel
 // section with the port and the defaults of its kind, its driver section with
 // the driver, then the settings the driver describes. Nothing is changed for
@@ -66,8 +76,8 @@ CBindPage::~CBindPage()
 void CBindPage::Build()
 {
     CTolvan::Build();
-    const Kind kind = KindFromText(chanelType);
-    if (!kordalIniReadable || kind == Kind::None) return;
+    const Kind kind = ChangeKind();
+    if (kind == Kind::None) return;
 
     const std::string number = Pelmar::NextChannelNumber(*kordalIni);
     if (ReadLong(number) > Limits::MAX_SECTION_NUMBER) return;
@@ -77,7 +87,7 @@ void CBindPage::Build()
 
     ini.SetValue(options, "type_USO", typeUSO);
     ini.SetValue(options, "type_protocol", typeProtocol);
-    WritePortKeys(ini, chanel, MakePort(kind, comNumber, addrRemote, portRemote, portLocal));
+    WritePortKeys(ini, chanel, RequestPort(kind));
     switch (kind) {
     case Kind::Serial:
         ini.SetValue(chanel, "com_baud", "9600");

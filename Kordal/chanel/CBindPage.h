@@ -8,6 +8,8 @@
 #include "CDriverDescriptionParser.h"
 #include "CPelmar.h"
 #include "CTolvan.h"
+#include "ChanelSections.h"
+#include "Ports.h"
 #include "SettingsLock.h"
 
 class CBindPage : public CTolvan {
@@ -20,6 +22,12 @@ public:
     void Build() override;
 
 protected:
+    // The request's kind (ChanelType); None, so that nothing changes, when
+    // kordal.ini could not be read or locked or the kind is unknown.
+    Kordal::Kind ChangeKind() const;
+    // The request's port of that kind (com, IP_addr_remote, IP_port_remote, IP_port_local).
+    Kordal::Port RequestPort(Kordal::Kind kind) const;
+
     SettingsLock settingsLock;             // held from before the load to after the save
     Pelmar::CPelmar* kordalIni = nullptr;  // owned
     std::string comNumber;     // com: the serial port

@@ -23,11 +23,11 @@ CChangePortPage::~CChangePortPage() {}
 void CChangePortPage::Build()
 {
     CTolvan::Build();
-    const Kind kind = KindFromText(chanelType);
-    if (!kordalIniReadable || kind == Kind::None) return;
+    const Kind kind = ChangeKind();
+    if (kind == Kind::None) return;
 
     Pelmar::CPelmar& ini = *kordalIni;
-    const Port oldPort = MakePort(kind, comNumber, addrRemote, portRemote, portLocal);
+    const Port oldPort = RequestPort(kind);
     for (SECTIONS::iterator it = ini.sections.begin(); it != ini.sections.end(); ++it) {
         std::string number;
         Kind sectionKind;

@@ -27,6 +27,29 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
+// The node of an endpoint, made and appended to root on its first channel.
+template <class Key, class Node, class Make>
+Node* EndpointNode(std::map<Key, Node*>& nodes, const Key& key, CTreeNode* root, Make make)
+{
+    Node*& node = nodes[key];
+    if (!node) {
+        node = make();
+        root->children.push_back(node);
+    }
+    return node;
+}
+
+// The channels of an endpoint on its first visit; nothing on later ones.
+template <class Key>
+const std::vector<std::string>& FirstVisit(std::set<Key>& done, const std::map<Key, std::vector<std::string>>& groups,
+                                           const Key& key)
+{
+    static const std::vector<std::string> none;
+    if (!done.insert(key).second) return none;
+    auto group = groups.find(key);
+    return group == groups.end() ? none : group->second;
+}
+
 }  // namespace
 
 CTreeBuilder::CTreeBuilder(const Pelmar::SECTIONS& model, CDriversDescriptionParser& driverIndex,
@@ -126,17 +149,9 @@ void CTreeBuilder::AddTcpEndpoint(const Channel& channel, CTreeNode* networkRoot
     std::string port = Pelmar::FirstValue(channel.keys, "IP_port");
     std::string address = Pelmar::FirstValue(channel.keys, "IP_addr_remote");
     TcpKey key(address, port);
-    CTCPChanelNode*& endpoint = tcpNodes[key];
-    if (!endpoint) {
-        endpoint = new CTCPChanelNode(port, address, "", false);
-        networkRoot->children.push_back(endpoint);
-    }
-    if (!tcpDone.insert(key).second)
-        return;
-    auto group = tcpByEndpoint.find(key);
-    if (group == tcpByEndpoint.end())
-        return;
-    for (const std::string& number : group->second)
+    CTCPChanelNode* endpoint =
+        EndpointNode(tcpNodes, key, networkRoot, [&] { return new CTCPChanelNode(port, address, "", false); });
+    for (const std::string& number : FirstVisit(tcpDone, tcpByEndpoint, key))
         DriverStep(number, endpoint, true, true);
 }
 
@@ -146,17 +161,9 @@ void CTreeBuilder::AddUdpEndpoint(const Channel& channel, CTreeNode* networkRoot
     std::string local = Pelmar::FirstValue(channel.keys, "IP_port_local");
     std::string address = Pelmar::FirstValue(channel.keys, "IP_addr_remote");
     UdpKey key(remote, local, address);
-    CUDPChanelNode*& endpoint = udpNodes[key];
-    if (!endpoint) {
-        endpoint = new CUDPChanelNode(remote, local, address, "", false);
-        networkRoot->children.push_back(endpoint);
-    }
-    if (!udpDone.insert(key).second)
-        return;
-    auto group = udpByEndpoint.find(key);
-    if (group == udpByEndpoint.end())
-        return;
-    for (const std::string& number : group->second)
+    CUDPChanelNode* endpoint =
+        EndpointNode(udpNodes, key, networkRoot, [&] { return new CUDPChanelNode(remote, local, address, "", false); });
+    for (const std::string& number : FirstVisit(udpDone, udpByEndpoint, key))
         DriverStep(number, endpoint, true, false);
 }
 
