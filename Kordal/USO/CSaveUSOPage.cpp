@@ -1,0 +1,108 @@
+#include "CSaveUSOPage.h"
+
+#include <set>
+
+#include "ConfigChange.h"
+#include "DeviceSections.h"
+#include "DriverSectionName.h"
+#include "KordalLimits.h"
+#include "KordalNumbers.h"
+#include "KordalPaths.h"
+#include "SettingsLock.h"
+#include "ValueRule.h"
+
+using namespace Kordal;
+
+namespace {
+
+const std::string& Lookup(const std::map<std::string, std::string>& params, const std::string& name)
+{
+    static const std::string empty;
+    std::map<std::string, std::string>::const_iterator it = params.find(name);
+    return it == params.end() ? empty : it->second;
+}
+
+// A key that reloads as itself: not empty, without "=" (the line would split
+// there) and not starting with "[" (the line could read as a section).
+bool IsStorableKey(const std::string& key)
+{
+    return !key.empty() && key.find('=') == std::string::npos && key[0] != '[';
+}
+
+bool BeginsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+// SectionName is a device's "USO<i><type>(<protocol>)Channel<N>" or a
+// driver's "<type>(<protocol>)Channel<N>".
+CSaveUSOPage::CSaveUSOPage(std::string docType, std::string query, std::string headExtra)
+    : CTolvan(docType, query, headExtra)
+{
+    config = new Pelmar::CPelmar(Paths::KORDAL_INI);
+    sectionName = request->params["SectionName"];
+    std::string typeUSO, typeProtocol;
+    if (!ParseDeviceSectionName(sectionName, usoNumber, typeUSO, typeProtocol, chanelNumber))
+        ParseDriverSectionName(sectionName, typeUSO, typeProtocol, chanelNumber);
+}
+
+CSaveUSOPage::~CSaveUSOPage()
+{
+    delete config;
+}
+
+bool CSaveUSOPage::LoadConfig()
+{
+    return LoadForChange(*config, Paths::KORDAL_INI);
+}
+
+// Any mode but save and savemulti stores nothing and rewrites the file as it
+// was; a section name without the numbers the mode needs writes nothing.
+void CSaveUSOPage::Build()
+{
+    CTolvan::Build();
+    SettingsLock lock;
+    if (!lock.Held() || !LoadConfig()) return;
+    const std::string mode = Lookup(request->params, "mode");
+    if (mode == "save" && !StoreDevice()) return;
+    if (mode == "savemulti" && !StoreGroup()) return;
+    config->Save();
+}
+
+// Every pair into "[Options USO<i> Channel<N>]" as it comes, in the byte
+// order of the parameter names: of two pairs naming one key the later wins.
+bool CSaveUSOPage::StoreDevice()
+{
+    if (usoNumber.empty() || chanelNumber.empty()) return false;
+    const std::string section = DeviceOptionsSectionName(usoNumber, chanelNumber);
+    const std::map<std::string, std::string>& params = request->params;
+    for (const auto& p : params) {
+        if (!BeginsWith(p.first, "paramname") || !IsStorableKey(p.second)) continue;
+        config->SetValue(section, p.second, Lookup(params, "value" + p.first.substr(9)));
+    }
+    return true;
+}
+
+// The rules into every device named by the value of a parameter beginning
+// with "USO", in ascending order, each device once; a value that reads as no
+// device number (1 .. 99999) names no device.
+bool CSaveUSOPage::StoreGroup()
+{
+    if (chanelNumber.empty()) return false;
+    ValueRules rules;
+    ParseValueRules(request->params, rules);
+    std::set<long> devices;
+    for (const auto& p : request->params) {
+        if (!BeginsWith(p.first, "USO")) continue;
+        const long n = ReadLong(p.second);
+        if (n >= 1 && n <= Limits::MAX_SECTION_NUMBER) devices.insert(n);
+    }
+    for (long n : devices) {
+        const std::string section = DeviceOptionsSectionName(std::to_string(n), chanelNumber);
+        for (auto& rule : rules)
+            if (IsStorableKey(rule.first)) config->SetValue(section, rule.first, NextRuleValue(rule.second));
+    }
+    return true;
+}

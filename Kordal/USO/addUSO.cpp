@@ -1,0 +1,23 @@
+// addUSO: creates devices on a channel, from a template device or from the
+// driver description.
+#include <string>
+
+#include "CAddUSOPage.h"
+#include "CTolvan.h"
+#include "PageMain.h"
+
+namespace {
+
+void Run()
+{
+    CTolvan* page = new CAddUSOPage(KORDAL_DOCTYPE, QueryString(), "");
+    page->Build();
+    delete page;
+}
+
+}  // namespace
+
+int main()
+{
+    return RunPage(Run);
+}

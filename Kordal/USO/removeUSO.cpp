@@ -1,0 +1,22 @@
+// removeUSO: deletes devices of a channel and renumbers the rest.
+#include <string>
+
+#include "CCgiRequest.h"
+#include "CRemoveUSOPage.h"
+#include "PageMain.h"
+
+namespace {
+
+void Run()
+{
+    CTolvan* page = new CRemoveUSOPage(std::string(), Init(), "");
+    page->Build();
+    delete page;
+}
+
+}  // namespace
+
+int main()
+{
+    return RunPage(Run);
+}
