@@ -184,6 +184,35 @@ TEST(PelmarModel, CharactersOutsideCp866BecomeQuestionMarks)
     EXPECT_EQ("[S]\nbad=a??b\n[Цена ?]\nключ?=10 ? за шт.\n", SavedText(model, dir));
 }
 
+// Characters iconv drops without an error (the language tags) are no
+// exception: "?" like every other character CP866 lacks.
+TEST(PelmarModel, CharactersIconvDropsBecomeQuestionMarksToo)
+{
+    ScratchDir dir;
+    CPelmar model;
+    model.SetValue("[S]", "tag", "a\xf3\xa0\x80\xa5" "b\xf3\xa0\x81\xbf");  // U+E0025, U+E007F
+    EXPECT_EQ("[S]\ntag=a?b?\n", SavedText(model, dir));
+}
+
+// A NUL byte is a byte like any other inside a line: section names, keys and
+// values keep it through a load and a save.
+TEST(PelmarModel, NulBytesInLinesSurviveLoadAndSave)
+{
+    const char raw[] = "[S\0x]\nk\0y=ab\0cd\n[T]\nk=ab\0cd\nk=ab\n";
+    const std::string file(raw, sizeof raw - 1);
+    ScratchDir dir;
+    WriteBytes(dir / "kordal.ini", file);
+    CPelmar model(dir / "kordal.ini");
+    ASSERT_EQ(0, model.Load());
+    std::list<std::string> values;
+    EXPECT_EQ(0, model.GetValue(std::string("[S\0x]", 5), std::string("k\0y", 3), values));
+    EXPECT_EQ((std::list<std::string>{std::string("ab\0cd", 5)}), values);
+    EXPECT_EQ(0, model.GetValue("[T]", "k", values));
+    EXPECT_EQ((std::list<std::string>{std::string("ab\0cd", 5), "ab"}), values);
+    ASSERT_EQ(0, model.Save());
+    EXPECT_EQ(file, ReadBytes(dir / "kordal.ini"));
+}
+
 TEST(PelmarModel, SaveKeepsEveryTextOnItsLine)
 {
     ScratchDir dir;
