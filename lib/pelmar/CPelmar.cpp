@@ -24,6 +24,13 @@ namespace {
 
 const size_t CHUNK = 64 * 1024;  // bytes read, or converted and written, at a time
 
+// Names, keys and values are texts: each ends at its first NUL byte.
+size_t TextLength(const char* p, size_t n)
+{
+    const void* nul = std::memchr(p, '\0', n);
+    return nul ? static_cast<const char*>(nul) - p : n;
+}
+
 // Folds the lines of a file, already in UTF-8, into a model: the file format
 // as the system reads it. CP866 is a single-byte code page whose ASCII half
 // is ASCII, so every character the grammar looks at ("\n", "\r", ":",
@@ -72,7 +79,7 @@ private:
         }
         const char* eq = static_cast<const char*>(std::memchr(p, '=', n));
         if (n >= 2 && p[0] == '[' && p[n - 1] == ']') {
-            section_.assign(p, n);
+            section_.assign(p, TextLength(p, n));
             keys_ = nullptr;  // the section appears with its first key line
             return;
         }
@@ -80,8 +87,8 @@ private:
         // A saved file is sorted, so new sections and keys go at the end:
         // with that hint an insert costs one comparison instead of a search.
         if (!keys_) keys_ = &sections_.try_emplace(sections_.end(), section_)->second;
-        key_.assign(p, eq - p);
-        value_.assign(eq + 1, p + n - (eq + 1));
+        key_.assign(p, TextLength(p, eq - p));
+        value_.assign(eq + 1, TextLength(eq + 1, p + n - (eq + 1)));
         Add(keys_->try_emplace(keys_->end(), key_)->second);
     }
 
@@ -163,9 +170,10 @@ private:
     // value can break out of its line.
     void Text(const std::string& text)
     {
-        size_t start = pending_.size();
-        pending_ += text;
-        if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size())) return;
+        const size_t start = pending_.size();
+        const size_t n = TextLength(text.data(), text.size());
+        pending_.append(text, 0, n);
+        if (!std::memchr(text.data(), '\n', n) && !std::memchr(text.data(), '\r', n)) return;
         for (size_t i = start; i < pending_.size(); ++i)
             if (pending_[i] == '\n' || pending_[i] == '\r') pending_[i] = ' ';
     }

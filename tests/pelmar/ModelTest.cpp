@@ -196,21 +196,27 @@ TEST(PelmarModel, CharactersIconvDropsBecomeQuestionMarksToo)
 
 // A NUL byte is a byte like any other inside a line: section names, keys and
 // values keep it through a load and a save.
-TEST(PelmarModel, NulBytesInLinesSurviveLoadAndSave)
+// Section names, keys and values are texts that end at their first NUL byte,
+// in the file as in the model.
+TEST(PelmarModel, NulEndsNamesKeysAndValues)
 {
-    const char raw[] = "[S\0x]\nk\0y=ab\0cd\n[T]\nk=ab\0cd\nk=ab\n";
-    const std::string file(raw, sizeof raw - 1);
+    const char raw[] = "[S\0x]\nk\0y=ab\0cd\n[T]\nk=ab\0cd\nk=ab\nm=\0z\n";
     ScratchDir dir;
-    WriteBytes(dir / "kordal.ini", file);
+    WriteBytes(dir / "kordal.ini", std::string(raw, sizeof raw - 1));
     CPelmar model(dir / "kordal.ini");
     ASSERT_EQ(0, model.Load());
     std::list<std::string> values;
-    EXPECT_EQ(0, model.GetValue(std::string("[S\0x]", 5), std::string("k\0y", 3), values));
-    EXPECT_EQ((std::list<std::string>{std::string("ab\0cd", 5)}), values);
+    EXPECT_EQ(0, model.GetValue("[S", "k", values));
+    EXPECT_EQ((std::list<std::string>{"ab"}), values);
     EXPECT_EQ(0, model.GetValue("[T]", "k", values));
-    EXPECT_EQ((std::list<std::string>{std::string("ab\0cd", 5), "ab"}), values);
+    EXPECT_EQ((std::list<std::string>{"ab"}), values);
     ASSERT_EQ(0, model.Save());
-    EXPECT_EQ(file, ReadBytes(dir / "kordal.ini"));
+    EXPECT_EQ("[S\nk=ab\n[T]\nk=ab\n", ReadBytes(dir / "kordal.ini"));
+
+    CPelmar made(dir / "made.ini");
+    made.SetValue("[U]", "k", std::string("cd\0ef", 5));
+    ASSERT_EQ(0, made.Save());
+    EXPECT_EQ("[U]\nk=cd\n", ReadBytes(dir / "made.ini"));
 }
 
 TEST(PelmarModel, SaveKeepsEveryTextOnItsLine)
