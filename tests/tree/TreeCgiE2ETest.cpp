@@ -170,8 +170,8 @@ TEST(TreeCgi, ConfigurationMarkupIsEscaped)
     EXPECT_EQ(result.links.at(DRIVERS + "MB<i>"), DRIVERS + "evil.ini");
 }
 
-// Existing names in the drivers directory stay as they are, links and files
-// alike; a driver name with a slash makes no link.
+// Existing names in the drivers directory that resolve stay as they are,
+// links and files alike; a driver name with a slash makes no link.
 TEST(TreeCgi, ExistingLinksAreLeftAlone)
 {
     namespace fs = std::filesystem;
@@ -181,6 +181,7 @@ TEST(TreeCgi, ExistingLinksAreLeftAlone)
     fs::copy_file(std::string(KORDAL_TEST_DIR) + "/fixtures/drivers/mb_rtu.ini", host / "mb_rtu.ini");
     fs::copy_file(std::string(KORDAL_TEST_DIR) + "/fixtures/drivers/ce.ini", host / "ce.ini");
     fs::create_symlink(DRIVERS + "old_rtu.ini", host / "MBRTU");
+    std::ofstream(host / "old_rtu.ini");  // the link resolves, so it is kept
     std::ofstream(host / "slash.ini") << "[driver s]\ntype_USO=../../../settings/x\ntype_protocol=y\n";
 
     CgiRun run;
