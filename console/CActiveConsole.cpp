@@ -86,9 +86,13 @@ int CActiveConsole::Open()
     return 0;
 }
 
+// A value outside 1 to 9 counts as 1: a segment that another process has
+// just created holds 0 until its creator stores 1, and console 0 is the one
+// in front, never served.
 long CActiveConsole::Get() const
 {
-    return *m_value;
+    const int n = *m_value;
+    return n >= 1 && n <= 9 ? n : 1;
 }
 
 int CActiveConsole::Set(unsigned n)

@@ -13,7 +13,8 @@ public:
     // Creates the key file and the segment when missing (a new segment holds
     // 1) or attaches the existing one. Returns 0, or -1 on failure.
     int Open();
-    // The active console number as stored in the segment.
+    // The active console number as stored in the segment; 1 for a value
+    // outside 1 to 9.
     long Get() const;
     // Stores n when 1 <= n <= 9 and returns 0; otherwise stores nothing, -1.
     int Set(unsigned n);

@@ -128,7 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         errno = 0;
         const long n = haveLength ? std::strtol(length.c_str(), nullptr, 10) : 0;
-        if (errno == 0 && n <= 65536) FUZZ_CHECK(text == ExpectedBody(body, n), "POST body differs from fgets");
+        // Any length (the body is far below Init's limit): a 64-bit read past
+        // the 32-bit range gives the same text as Init's saturated one.
+        if (errno == 0) FUZZ_CHECK(text == ExpectedBody(body, n), "POST body differs from fgets");
         FUZZ_CHECK(text.size() <= body.size(), "POST text longer than the body");
     }
 

@@ -79,9 +79,9 @@ std::string DriverCell(const SECTIONS& sections, const std::string& number, cons
     const std::string& typeProtocol = FirstValue(options, "type_protocol");
     const long count = ReadLong(FirstValue(options, "quan_USO"));
 
-    const std::string title =
-        DriverTitle(drivers.GetDescription(typeUSO, typeProtocol), typeUSO, typeProtocol);
-    std::string cell = "<br/><b>" + E(title) + "</b><br/><br/>";
+    const std::string description = drivers.GetDescription(typeUSO, typeProtocol);
+    const std::string title = DriverTitle(description, typeUSO, typeProtocol);
+    std::string cell = "<br/><b>" + (description.empty() ? E(title) : HtmlEscapeText(title)) + "</b><br/><br/>";
     if (count <= 0) return cell;
     cell += "<Div style=\"height:100px; width:70%;padding-left:50px;overflow-y: scroll;\">";
     cell += DeviceTable(portParams, E(typeUSO + "(" + typeProtocol + ")"), number, count);

@@ -19,7 +19,7 @@ CChangePortPage::~CChangePortPage() {}
 
 // The first channel, in section-name order, of the request's kind that binds
 // the request's driver and lies on the request's port takes the new port. It
-// keeps its number, its driver section and its devices.
+// keeps its number, its driver section, its devices and its other keys.
 void CChangePortPage::Build()
 {
     CTolvan::Build();
@@ -45,8 +45,15 @@ void CChangePortPage::Build()
         if (newKind == Kind::Tcp || newKind == Kind::Udp) {
             std::string section = it->first;
             if (newKind != kind) {
+                // The channel's other settings go with it; only the old
+                // kind's port keys stay behind.
+                KEYS carried = it->second;
+                for (const char* key : PortKeyNames(kind)) carried.erase(key);
                 ini.sections.erase(it);
                 section = ChanelSectionName(number, newKind);
+                if (const KEYS* existing = FindSection(ini.sections, section))
+                    carried.insert(existing->begin(), existing->end());
+                ini.SetSectionData(section, carried);
             }
             WritePortKeys(ini, section, MakePort(newKind, "", addrRemoteNew, portRemoteNew, portLocalNew));
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <list>
 #include <set>
+#include <tuple>
 
 #include "CPelmar.h"
 #include "ChanelSections.h"
@@ -34,6 +35,15 @@ std::string EndpointRow(int row, Kind kind, const Port& port)
     return ui_table_row(row, {link, tcp ? "tcp" : "udp", ui_button("Удалить", "remove_btn", false, onclick)});
 }
 
+// An endpoint's values key by key within its kind: two endpoints have equal
+// keys exactly when SamePort holds for them.
+typedef std::tuple<Kind, std::string, std::string, std::string> EndpointKey;
+
+EndpointKey KeyOf(const Port& port)
+{
+    return EndpointKey(port.kind, port.addrRemote, port.portRemote, port.portLocal);
+}
+
 }  // namespace
 
 CEthListPage::CEthListPage(std::string docType, std::string query, std::string headExtra)
@@ -56,11 +66,10 @@ void CEthListPage::Build()
     PrintPage(ui_columns_start({"Наименование порта", "Тип порта", ""}, false, "EthTable",
                                {"width=\"40%\"", "width=\"30%\"", "width=\"10%\""}, "", "100%"));
 
-    // One row per endpoint; endpoints whose values run together to the same
-    // text are shown once, by the first of them in section order.
+    // One row per endpoint, by the first of its channels in section order.
     Pelmar::CPelmar kordalIni(Paths::KORDAL_INI);
     kordalIni.Load();
-    std::set<std::string> shown;
+    std::set<EndpointKey> shown;
     int row = 1;
     for (const auto& section : kordalIni.sections) {
         Kind kind;
@@ -71,7 +80,7 @@ void CEthListPage::Build()
         else
             continue;
         const Port port = PortOfSection(kind, &section.second);
-        if (!shown.insert(PortRunTogether(port)).second) continue;
+        if (!shown.insert(KeyOf(port)).second) continue;
         PrintPage(EndpointRow(row++, kind, port));
     }
     PrintPage(ui_columns_end());

@@ -25,9 +25,10 @@ CSaveEthPage::CSaveEthPage(std::string docType, std::string query, std::string h
 CSaveEthPage::~CSaveEthPage() {}
 
 // The k-th new channel (from 0) takes channel number a + k and port number
-// b + k, a and b being the next free numbers of the configuration. Nothing is
-// written when the count passes what the count box takes or a new channel
-// number would pass the highest one.
+// b + k, a and b being the next free numbers of the configuration (b above
+// every remote and local port). Nothing is written when the count passes what
+// the count box takes, or a new channel or port number would pass the highest
+// one.
 void CSaveEthPage::Build()
 {
     CTolvan::Build();
@@ -36,12 +37,13 @@ void CSaveEthPage::Build()
     if (!lock.Held() || !LoadForChange(kordalIni, Paths::KORDAL_INI)) return;
 
     const long long a = ReadLong(Pelmar::NextChannelNumber(kordalIni));
-    const long long b = ReadLong(Pelmar::NextPortNumber(kordalIni));
+    const long long b = ReadLong(Pelmar::NextFreePortNumber(kordalIni));
     const long n = ReadLong(count);
     const Kind kind = KindFromText(chanelType);
     if (n > Limits::MAX_COUNT_BOX) return;
     const bool adding = n >= 1 && (kind == Kind::Tcp || kind == Kind::Udp);
     if (adding && a + n - 1 > Limits::MAX_SECTION_NUMBER) return;
+    if (adding && b + n - 1 > Limits::MAX_PORT_NUMBER) return;
 
     for (long k = 0; adding && k < n; ++k) {
         const std::string number = std::to_string(a + k);

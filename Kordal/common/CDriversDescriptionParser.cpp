@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "CEncodingConverter.h"
@@ -90,6 +92,47 @@ std::string ToUtf8(CEncodingConverter& converter, const std::string& text)
     return converted ? std::string(converted) : std::string();
 }
 
+// True when link is a symbolic link whose target cannot be reached.
+bool Dangles(const std::string& link)
+{
+    struct stat st;
+    if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return false;
+    if (::stat(link.c_str(), &st) == 0)
+        return false;
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+}
+
+// Points a dangling link at target: a new link under a temporary name in the
+// same directory, renamed over the old one, so that the name never goes
+// missing. The temporary name begins with "." and is passed over by scans.
+void ReplaceDangling(const std::string& dir, const std::string& target, const std::string& link)
+{
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary =
+            dir + "/.drvlink." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        if (::symlink(target.c_str(), temporary.c_str()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return;
+        }
+        if (::rename(temporary.c_str(), link.c_str()) != 0)
+            (void)::unlink(temporary.c_str());
+        return;
+    }
+}
+
+// Creates the per-driver link. An existing name stays as it is (symlink
+// never replaces or follows it), unless it is a link that dangles.
+void MakeLink(const std::string& dir, const std::string& target, const std::string& link)
+{
+    if (::symlink(target.c_str(), link.c_str()) == 0 || errno != EEXIST)
+        return;
+    if (Dangles(link))
+        ReplaceDangling(dir, target, link);
+}
+
 }  // namespace
 
 CDriversDescriptionParser::CDriversDescriptionParser()
@@ -152,10 +195,9 @@ void CDriversDescriptionParser::Scan(const std::string& dir)
         }
         descriptions.emplace(std::make_pair(typeUSO, typeProtocol), description);
 
-        // An existing name is left as it is: symlink never replaces or
-        // follows it. A name that would leave the directory is not made.
+        // A name that would leave the directory is not made.
         std::string name = typeUSO + typeProtocol;
         if (!name.empty() && IsDriverFileName(name))
-            (void)::symlink(path.c_str(), (dir + "/" + name).c_str());
+            MakeLink(dir, path, dir + "/" + name);
     }
 }

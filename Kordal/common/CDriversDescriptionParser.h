@@ -1,7 +1,8 @@
 #pragma once
 // The driver index: (type_USO, type_protocol) -> description of every driver
 // description file in the drivers directory. Building it also creates the
-// per-driver link <type_USO><type_protocol> beside each file.
+// per-driver link <type_USO><type_protocol> beside each file, and repoints
+// such a link whose target is gone.
 #include <map>
 #include <string>
 #include <utility>

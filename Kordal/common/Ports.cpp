@@ -103,6 +103,16 @@ long ComNumber(const KEYS* keys)
     return ReadLong(FirstValue(keys, "com_number"));
 }
 
+std::vector<const char*> PortKeyNames(Kind kind)
+{
+    switch (kind) {
+    case Kind::Serial: return {"com_number"};
+    case Kind::Tcp: return {"IP_port", "IP_addr_remote"};
+    case Kind::Udp: return {"IP_port_remote", "IP_addr_remote", "IP_port_local"};
+    default: return {};
+    }
+}
+
 void WritePortKeys(Pelmar::CPelmar& ini, const std::string& section, const Port& port)
 {
     switch (port.kind) {

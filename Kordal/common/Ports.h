@@ -3,6 +3,7 @@
 // of a channel section's port keys), how requests send it and how two ports
 // compare.
 #include <string>
+#include <vector>
 
 #include "CPelmar.h"
 #include "ChanelSections.h"
@@ -48,6 +49,9 @@ std::string PortRunTogether(const Port& port);
 // reading stops at the first non-digit, 0 without digits or key), saturated
 // to 32 bits as on the controller.
 long ComNumber(const KEYS* keys);
+
+// The names of the port keys of the kind, as WritePortKeys writes them.
+std::vector<const char*> PortKeyNames(Kind kind);
 
 // Writes the port keys of port.kind into section (created when missing), the
 // counterpart of PortOfSection: serial com_number; tcp IP_port and

@@ -64,10 +64,10 @@ std::string CDriverPage::GetTitle()
         port = "Порт(" + HtmlEscape(ipAddrRemote) + ";" + HtmlEscape(ipPortRemote) + ")";
 
     std::string driver;
-    if (description) driver = description->GetDriverDescription();
-    if (driver.empty()) driver = usoType == protocolType ? usoType : usoType + "(" + protocolType + ")";
+    if (description) driver = HtmlEscapeText(description->GetDriverDescription());
+    if (driver.empty()) driver = HtmlEscape(usoType == protocolType ? usoType : usoType + "(" + protocolType + ")");
 
-    return Kordal::DialogTitle(port + " :" + HtmlEscape(driver));
+    return Kordal::DialogTitle(port + " :" + driver);
 }
 
 void CDriverPage::Build()

@@ -44,7 +44,7 @@ std::string CDriverPage::DescribedRow(int row, const std::string& section, const
     const std::string value =
         Pelmar::HasValue(keys, setting.name) ? Pelmar::FirstValue(keys, setting.name) : setting.defaultValue;
     const std::string name = section + setting.name;
-    return ui_table_row(row, {HtmlEscape(setting.description),
+    return ui_table_row(row, {HtmlEscapeText(setting.description),
                               Kordal::MakeParamControl(name, name, value, setting.typeControl, setting.data)});
 }
 

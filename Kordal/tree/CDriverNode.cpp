@@ -37,7 +37,7 @@ std::string CDriverNode::ShownDescription(const std::string& text)
 
 void CDriverNode::RenderTo(std::string& out)
 {
-    std::string shown = HtmlEscape(ShownDescription(description));
+    std::string shown = HtmlEscapeText(ShownDescription(description));
     const std::string& linkText = shown.empty() ? HtmlEscape(caption) : shown;
     TreeMarkup::Open(out, isLast);
     TreeMarkup::PortAnchor(out, parent, "title='" + shown + "'", "./driver/Driver.cgi",

@@ -21,6 +21,52 @@ inline std::string HtmlEscape(const std::string& text)
     return out;
 }
 
+namespace KordalEscapeDetail {
+
+inline bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsAsciiHex(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The length of the character reference at text[at] ("&name;", "&#n;" or
+// "&#xh;"), or 0 when no well-formed reference begins there.
+inline size_t ReferenceLength(const std::string& text, size_t at)
+{
+    size_t i = at + 1;
+    if (i < text.size() && text[i] == '#') {
+        ++i;
+        const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        if (hex) ++i;
+        const size_t digits = i;
+        while (i < text.size() && (hex ? IsAsciiHex(text[i]) : IsAsciiDigit(text[i]))) ++i;
+        if (i == digits) return 0;
+    } else {
+        if (i >= text.size() || !IsAsciiAlpha(text[i])) return 0;
+        while (i < text.size() && (IsAsciiAlpha(text[i]) || IsAsciiDigit(text[i]))) ++i;
+    }
+    return i < text.size() && text[i] == ';' ? i + 1 - at : 0;
+}
+
+}  // namespace KordalEscapeDetail
+
+// Display-only text from a description file (a title, a link text, a table
+// cell): well-formed character references ("&laquo;", "&#8212;", "&#x2014;")
+// stay as they are, everything else is escaped as HtmlEscape does. Never for
+// form values, which must come back as they were.
+inline std::string HtmlEscapeText(const std::string& text)
+{
+    std::string out;
+    size_t start = 0;  // the first character not yet copied
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t reference = text[i] == '&' ? KordalEscapeDetail::ReferenceLength(text, i) : 0;
+        if (!reference) continue;
+        out += HtmlEscape(text.substr(start, i - start));
+        out.append(text, i, reference);
+        i += reference - 1;
+        start = i + 1;
+    }
+    return out + HtmlEscape(text.substr(start));
+}
+
 // Text for the inside of a JavaScript string literal (either quote), safe also
 // when the script stands in an HTML attribute or a <script> element.
 // Bytes from 0x80 up (UTF-8) pass unchanged.

@@ -9,6 +9,8 @@ inline constexpr long MAX_SECTION_NUMBER = 99999;
 inline constexpr size_t MAX_NUMBER_DIGITS = 5;
 // The highest count the network list's count box takes (four digits).
 inline constexpr long MAX_COUNT_BOX = 9999;
+// The highest TCP or UDP port number.
+inline constexpr long MAX_PORT_NUMBER = 65535;
 
 }  // namespace Limits
 

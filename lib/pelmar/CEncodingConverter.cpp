@@ -123,9 +123,9 @@ int CEncodingConverter::Init(const char* codePage)
     if (toUtf8 == NO_CONVERSION) return -1;
     fromUtf8 = iconv_open(codePage, "UTF-8");
     if (fromUtf8 == NO_CONVERSION) return -1;
-    buffer = static_cast<char*>(std::calloc(BUFFER_SIZE, 1));
+    buffer = static_cast<char*>(std::calloc(ENCODING_BUFFER_SIZE, 1));
     if (!buffer) return -1;
-    bufferSize = BUFFER_SIZE;
+    bufferSize = ENCODING_BUFFER_SIZE;
     if (strcasecmp(codePage, "cp866") == 0) {
         static const ByteTable cp866(toUtf8, fromUtf8);
         if (cp866.usable) table = &cp866;
@@ -133,12 +133,13 @@ int CEncodingConverter::Init(const char* codePage)
     return 0;
 }
 
-// One pass of iconv over the text; where it stops at something it cannot
-// convert, a "?" takes its place and conversion goes on after it (after a
-// whole well-formed UTF-8 character when the source is UTF-8, else after one
-// byte); where the buffer is full, the buffer grows.
+// iconv over the text; where it stops at something it cannot convert, a "?"
+// takes its place and conversion goes on after it (one byte on); where the
+// buffer is full, the buffer grows. UTF-8 goes a character at a time (see
+// AppendUtf8).
 bool CEncodingConverter::Append(iconv_t cd, const char* text, size_t len, bool utf8Source, size_t& used)
 {
+    if (utf8Source) return AppendUtf8(cd, text, len, used);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(text);
     size_t inLeft = len;
@@ -153,10 +154,8 @@ bool CEncodingConverter::Append(iconv_t cd, const char* text, size_t len, bool u
             if (!Reserve(buffer, bufferSize, bufferSize * 2)) return false;
             continue;
         }
-        size_t skip = utf8Source ? Utf8SequenceLength(reinterpret_cast<unsigned char*>(in), inLeft) : 0;
-        if (skip == 0) skip = 1;
-        in += skip;
-        inLeft -= skip;
+        ++in;
+        --inLeft;
         buffer[used++] = '?';
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
@@ -168,6 +167,39 @@ bool CEncodingConverter::Append(iconv_t cd, const char* text, size_t len, bool u
         used = out - buffer;
         if (r != static_cast<size_t>(-1) || errno != E2BIG) break;
         if (!Reserve(buffer, bufferSize, bufferSize * 2)) return false;
+    }
+    return true;
+}
+
+// Each well-formed character is converted on its own, and one that gives no
+// bytes becomes "?" just as one that iconv refuses: glibc drops some
+// characters (the language tags U+E0000 to U+E007F) without an error. A byte
+// that starts no well-formed character is one "?".
+bool CEncodingConverter::AppendUtf8(iconv_t cd, const char* text, size_t len, size_t& used)
+{
+    const size_t CHARACTER_ROOM = 32;  // more than any code page writes for one character
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    while (i < len) {
+        if (!Reserve(buffer, bufferSize, used + CHARACTER_ROOM + 1)) return false;
+        size_t n = Utf8SequenceLength(p + i, len - i);
+        if (n == 0) {
+            buffer[used++] = '?';
+            ++i;
+            continue;
+        }
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(text + i);
+        size_t inLeft = n;
+        char* out = buffer + used;
+        size_t outLeft = CHARACTER_ROOM;
+        size_t r = iconv(cd, &in, &inLeft, &out, &outLeft);
+        if (r != static_cast<size_t>(-1)) r = iconv(cd, nullptr, nullptr, &out, &outLeft);
+        if (r == static_cast<size_t>(-1) || inLeft != 0 || out == buffer + used)
+            buffer[used++] = '?';
+        else
+            used = out - buffer;
+        i += n;
     }
     return true;
 }

@@ -21,7 +21,7 @@ public:
     char* From_UTF8(const char* text);
     void Deinit();
 
-    static const size_t BUFFER_SIZE = 4096;  // starting size; grows as needed
+    static constexpr int ENCODING_BUFFER_SIZE = 4096;  // starting size; grows as needed
 
 private:
     friend class Pelmar::CPelmar;
@@ -36,6 +36,7 @@ private:
     const char* Convert(iconv_t cd, const char* text, size_t len, bool utf8Source, size_t& outLen);
     // Converts through iconv, appending at buffer + used; false when memory runs out.
     bool Append(iconv_t cd, const char* text, size_t len, bool utf8Source, size_t& used);
+    bool AppendUtf8(iconv_t cd, const char* text, size_t len, size_t& used);
     const char* ToUtf8(const char* text, size_t len, size_t& outLen);
     const char* FromUtf8(const char* text, size_t len, size_t& outLen);
 

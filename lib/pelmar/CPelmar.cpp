@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <new>
@@ -22,6 +23,13 @@ namespace Pelmar {
 namespace {
 
 const size_t CHUNK = 64 * 1024;  // bytes read, or converted and written, at a time
+
+// Names, keys and values are texts: each ends at its first NUL byte.
+size_t TextLength(const char* p, size_t n)
+{
+    const void* nul = std::memchr(p, '\0', n);
+    return nul ? static_cast<const char*>(nul) - p : n;
+}
 
 // Folds the lines of a file, already in UTF-8, into a model: the file format
 // as the system reads it. CP866 is a single-byte code page whose ASCII half
@@ -71,7 +79,7 @@ private:
         }
         const char* eq = static_cast<const char*>(std::memchr(p, '=', n));
         if (n >= 2 && p[0] == '[' && p[n - 1] == ']') {
-            section_.assign(p, n);
+            section_.assign(p, TextLength(p, n));
             keys_ = nullptr;  // the section appears with its first key line
             return;
         }
@@ -79,8 +87,8 @@ private:
         // A saved file is sorted, so new sections and keys go at the end:
         // with that hint an insert costs one comparison instead of a search.
         if (!keys_) keys_ = &sections_.try_emplace(sections_.end(), section_)->second;
-        key_.assign(p, eq - p);
-        value_.assign(eq + 1, p + n - (eq + 1));
+        key_.assign(p, TextLength(p, eq - p));
+        value_.assign(eq + 1, TextLength(eq + 1, p + n - (eq + 1)));
         Add(keys_->try_emplace(keys_->end(), key_)->second);
     }
 
@@ -162,9 +170,10 @@ private:
     // value can break out of its line.
     void Text(const std::string& text)
     {
-        size_t start = pending_.size();
-        pending_ += text;
-        if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size())) return;
+        const size_t start = pending_.size();
+        const size_t n = TextLength(text.data(), text.size());
+        pending_.append(text, 0, n);
+        if (!std::memchr(text.data(), '\n', n) && !std::memchr(text.data(), '\r', n)) return;
         for (size_t i = start; i < pending_.size(); ++i)
             if (pending_[i] == '\n' || pending_[i] == '\r') pending_[i] = ' ';
     }
@@ -182,6 +191,33 @@ private:
     int fd_;
     std::string pending_;
 };
+
+// Removes what saves of the file named base that were killed before their
+// rename left in dir: regular files named as ReplaceFile names its temporary
+// files (".<base>." and six letters or digits). Callers hold the settings
+// lock, so no save of the same file is under way.
+void RemoveLeftovers(const std::string& dir, const std::string& base)
+{
+    const std::string prefix = "." + base + ".";
+    const size_t SUFFIX = 6;  // mkostemp's XXXXXX
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    const int dirFd = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+        const char* name = e->d_name;
+        const size_t len = std::strlen(name);
+        if (len != prefix.size() + SUFFIX || std::memcmp(name, prefix.data(), prefix.size()) != 0) continue;
+        bool six = true;
+        for (size_t i = prefix.size(); i < len; ++i) {
+            const char c = name[i];
+            six = six && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+        }
+        struct stat st;
+        if (!six || ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        ::unlinkat(dirFd, name, 0);
+    }
+    ::closedir(d);
+}
 
 // Replaces the file at path by what write puts into a new file beside it:
 // the new file is flushed to disk, given the old file's mode (0644 for a new
@@ -210,6 +246,7 @@ int ReplaceFile(const std::string& path, Write write)
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (base.empty()) return -1;
     if (base.size() > 200) base.resize(200);
+    RemoveLeftovers(dir, base);
     std::string temp = dir + "." + base + ".XXXXXX";
 
     int fd = ::mkostemp(&temp[0], O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
@@ -250,10 +287,11 @@ CPelmar::CPelmar(std::string fileName) : fileName(std::move(fileName)) {}
 CPelmar::~CPelmar() {}
 
 // Merges the file into the model. Returns -1 when the converter cannot be set
-// up or the file cannot be opened (the model is unchanged), or when memory
-// runs out, else 0. Reading ends at the end of the file or at the first read
-// error; a directory opens but cannot be read, so it gives 0 and adds nothing;
-// anything else that is not a regular file counts as a file that cannot be opened.
+// up or the file cannot be opened (the model is unchanged), or when a read
+// fails before the end of the file or memory runs out (what was read so far
+// stays merged, so the caller must not save it), else 0. A directory opens but
+// cannot be read, so it gives 0 and adds nothing; anything else that is not a
+// regular file counts as a file that cannot be opened.
 int CPelmar::Load()
 {
     CEncodingConverter converter;
@@ -274,13 +312,17 @@ int CPelmar::Load()
         for (;;) {
             ssize_t n = ::read(fd, &raw[0], raw.size());
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && !S_ISDIR(st.st_mode)) {
+                result = -1;  // the rest of the file is unknown
+                break;
+            }
             if (n <= 0) break;
             size_t len = 0;
             const char* text = converter.ToUtf8(raw.data(), static_cast<size_t>(n), len);
             if (!text) throw std::bad_alloc();
             reader.Feed(text, len);
         }
-        reader.Finish();
+        if (result == 0) reader.Finish();
     } catch (...) {  // out of memory: what was read so far stays merged
         result = -1;
     }

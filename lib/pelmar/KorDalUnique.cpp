@@ -40,19 +40,42 @@ std::string NextChannelNumber(const CPelmar& model)
     return largest.Next();
 }
 
-// A network channel without a value for its port key counts as port 0.
-std::string NextPortNumber(const CPelmar& model)
+namespace {
+
+// The first value of key, read as a number; a missing key or value is 0.
+long PortValue(const KEYS& keys, const char* key)
+{
+    KEYS::const_iterator k = keys.find(key);
+    return ReadLong(k != keys.end() && !k->second.empty() ? k->second.front() : std::string());
+}
+
+// One more than the largest remote port of the network channels (TCP
+// IP_port, UDP IP_port_remote) and, when asked, UDP IP_port_local.
+std::string NextPort(const CPelmar& model, bool localPorts)
 {
     static const CRegexpT<char> channel("\\[Channel(\\d{1,5}) (tcp|udp)\\]");
     Largest largest;
     for (const auto& s : model.sections) {
         MatchResultT m = channel.MatchExact(s.first);
         if (!m.IsMatched()) continue;
-        KEYS::const_iterator k = s.second.find(m.Group(s.first, 2) == "tcp" ? "IP_port" : "IP_port_remote");
-        std::string port = k != s.second.end() && !k->second.empty() ? k->second.front() : std::string();
-        largest.Add(ReadLong(port));
+        const bool tcp = m.Group(s.first, 2) == "tcp";
+        largest.Add(PortValue(s.second, tcp ? "IP_port" : "IP_port_remote"));
+        if (localPorts && !tcp) largest.Add(PortValue(s.second, "IP_port_local"));
     }
     return largest.Next();
+}
+
+}  // namespace
+
+// A network channel without a value for its port key counts as port 0.
+std::string NextPortNumber(const CPelmar& model)
+{
+    return NextPort(model, false);
+}
+
+std::string NextFreePortNumber(const CPelmar& model)
+{
+    return NextPort(model, true);
 }
 
 std::string NextUSONumber(CPelmar& model, const std::string& section)

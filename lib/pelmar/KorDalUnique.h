@@ -9,6 +9,9 @@ namespace Pelmar {
 
 std::string NextChannelNumber(const CPelmar& model);
 std::string NextPortNumber(const CPelmar& model);
+// The same, above every UDP IP_port_local as well: no port of a network
+// channel, remote or local, equals it.
+std::string NextFreePortNumber(const CPelmar& model);
 std::string NextUSONumber(CPelmar& model, const std::string& section);
 
 }  // namespace Pelmar

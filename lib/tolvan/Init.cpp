@@ -2,17 +2,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "CCgiRequest.h"
 #include "KordalNumbers.h"
 
 namespace {
 
-// Larger POST bodies are refused (the result is empty and standard input is
-// not read): no form of the module comes near this size, and a truncated body
-// could store a cut value.
-const long kMaxBody = 1L << 20;
+// A body whose first line runs past this many bytes is refused (the result is
+// empty): no form of the module comes near it, and the request must not grow
+// without bound. Only bytes that actually arrive count, never CONTENT_LENGTH.
+const std::size_t kMaxBody = 16u << 20;
 
 std::string Env(const char* name)
 {
@@ -23,22 +22,34 @@ std::string Env(const char* name)
 }  // namespace
 
 // POST: the first line of standard input, at most CONTENT_LENGTH bytes, up to
-// its first NUL. A CONTENT_LENGTH that is missing, not a number, zero,
-// negative or above kMaxBody gives the empty text, and so does an input that
-// ends before its first byte. Any other method: QUERY_STRING.
+// its first NUL; a body shorter than CONTENT_LENGTH gives what there is. A
+// CONTENT_LENGTH that is missing, not a number, zero or negative gives the
+// empty text, and so does an input that ends before its first byte or a line
+// longer than kMaxBody. Any other method: QUERY_STRING.
 std::string Init()
 {
     std::string result = Env("QUERY_STRING");
     if (Env("REQUEST_METHOD") != "POST") return result;
 
     const long n = StrToLong32(Env("CONTENT_LENGTH").c_str(), nullptr, 10);
-    if (n <= 0 || n > kMaxBody) return std::string();
-    std::vector<char> buf;
-    try {
-        buf.assign(static_cast<std::size_t>(n) + 1, '\0');
-    } catch (...) {
-        return std::string();
+    if (n <= 0) return std::string();
+    result.clear();
+    // As fgets reads it: up to n bytes, through the first line feed. What
+    // follows a NUL is never part of the text, so reading stops there too.
+    char chunk[4096];
+    std::size_t used = 0;
+    for (long i = 0; i < n; ++i) {
+        const int c = getc_unlocked(stdin);
+        if (c == EOF || c == '\0') break;
+        chunk[used++] = static_cast<char>(c);
+        if (c == '\n') break;
+        if (used == sizeof chunk) {
+            if (result.size() + used > kMaxBody) return std::string();
+            result.append(chunk, used);
+            used = 0;
+        }
     }
-    if (!std::fgets(buf.data(), static_cast<int>(n + 1), stdin)) return std::string();
-    return std::string(buf.data());
+    if (result.size() + used > kMaxBody) return std::string();
+    result.append(chunk, used);
+    return result;
 }

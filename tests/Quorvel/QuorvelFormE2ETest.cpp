@@ -161,6 +161,22 @@ TEST(QuorvelForm, EscapesStoredValues)
     EXPECT_TRUE(Has(overview, "Порт(a&#39;b;&lt;i&gt;;&amp;amp;)"));
 }
 
+// Character references in a driver's description stay as they are in the
+// overview's driver title; every other "&", "<" and ">" is escaped. A title
+// made of the driver's types from kordal.ini stays fully escaped.
+TEST(QuorvelForm, DescriptionKeepsCharacterReferences)
+{
+    CgiRun run = Quorvel("", "[Channel1 serial]\ncom_number=1\n[Options Channel1]\ntype_USO=Merc\n"
+                             "type_protocol=M230\n[Channel2 serial]\ncom_number=1\n[Options Channel2]\n"
+                             "type_USO=&laquo;\ntype_protocol=&#8212;\n");
+    run.files[std::string(kDriversDir) + "merc.ini"] =
+        "[driver merc]\ntype_USO=Merc\ntype_protocol=M230\nDescription=(&laquo;Меркурий&raquo; &#8212; 230 & <b>)\n";
+    CgiResult r = RunCgi(run);
+    ASSERT_TRUE(RanCleanly(r));
+    EXPECT_TRUE(Has(r.out, "<b>&laquo;Меркурий&raquo; &#8212; 230 &amp; &lt;b&gt;</b>")) << r.out;
+    EXPECT_TRUE(Has(r.out, "<b>&amp;laquo;(&amp;#8212;)</b>")) << r.out;
+}
+
 // quan_USO beyond the highest device number lists devices 1 .. 99999 only.
 TEST(QuorvelForm, DeviceTableStopsAtTheHighestDeviceNumber)
 {

@@ -272,9 +272,8 @@ const char kPorts[] =
     "[Options USO1 Channel3]\naddress=1\n";
 
 // One channel moves: the first in name order of the kind, driver and port
-// asked for. A network channel that changes its kind keeps only the new port
-// keys; one that keeps its kind keeps its other keys. Its number, driver
-// section and devices stay.
+// asked for. A network channel keeps its other keys, whether or not it changes
+// its kind. Its number, driver section and devices stay.
 TEST(BindChangePort, MovesTheFirstMatchingChannel)
 {
     const std::string tcp = "ChanelType=tcp&IP_addr_remote=10.0.0.1&IP_port_remote=502&IP_port_local=";
@@ -311,6 +310,39 @@ TEST(BindChangePort, MovesTheFirstMatchingChannel)
         ASSERT_TRUE(RanCleanly(r));
         EXPECT_EQ(Frame(), r.out) << c.query;
         EXPECT_EQ(c.from.empty() ? kPorts : Replace(kPorts, c.from, c.to), KordalAfter(r)) << c.query;
+    }
+}
+
+// A network channel that changes its kind takes every key but the old kind's
+// port keys into its new section (the driver's channel settings serve both
+// kinds); a port key of the new kind is written anew.
+TEST(BindChangePort, CarriesTheChannelSettingsToTheNewKind)
+{
+    const std::string options = "[Options Channel1]\ntype_USO=A\ntype_protocol=P\n"
+                                "[Options Channel2]\ntype_USO=A\ntype_protocol=P\n";
+    const std::string tcp = "[Channel1 tcp]\nIP_addr_remote=10.0.0.1\nIP_port=502\nIP_port_local=9\nanswer_wait=3000\n";
+    const std::string udp = "[Channel2 udp]\nIP_addr_remote=10.0.0.7\nIP_port_local=601\nIP_port_remote=600\n"
+                            "answer_wait=100\nretry=1\nretry=2\n";
+    const std::string kordalIni = tcp + udp + options;
+    struct Case {
+        std::string query;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ChanelType=tcp&IP_addr_remote=10.0.0.1&IP_port_remote=502&IP_port_local=&type_USO=A&type_protocol=P"
+         "&ChanelType_new=udp&IP_addr_remote_new=10.0.0.2&IP_port_remote_new=503&IP_port_local_new=504",
+         "[Channel1 udp]\nIP_addr_remote=10.0.0.2\nIP_port_local=504\nIP_port_remote=503\nanswer_wait=3000\n" + udp +
+             options},
+        {"ChanelType=udp&IP_addr_remote=10.0.0.7&IP_port_remote=600&IP_port_local=601&type_USO=A&type_protocol=P"
+         "&ChanelType_new=tcp&IP_addr_remote_new=10.0.0.1&IP_port_remote_new=502",
+         tcp + "[Channel2 tcp]\nIP_addr_remote=10.0.0.1\nIP_port=502\nanswer_wait=100\nretry=1\nretry=2\n" +
+             options},
+    };
+    for (const Case& c : cases) {
+        CgiResult r = RunCgi(BindRun("mode=changeport&" + c.query, kordalIni));
+        ASSERT_TRUE(RanCleanly(r));
+        EXPECT_EQ(Frame(), r.out) << c.query;
+        EXPECT_EQ(c.expected, KordalAfter(r)) << c.query;
     }
 }
 

@@ -148,4 +148,23 @@ TEST(ChanelEscaping, RequestValuesArePrintedAsText)
     }
 }
 
+// Character references in a description's display name stay as they are in
+// the table of bound drivers; every other "&", "<" and ">" is escaped.
+TEST(ChanelEscaping, DisplayNamesKeepCharacterReferences)
+{
+    kordal_test::CgiRun run = Request(kChanel, "com=1", "", {"ttyS0"});
+    run.files["/plx/settings/services.ini"] = Fixture("services.ini") + "[merc]\ncategory=drivers\nprocessname=merc\n";
+    run.files["/plx/guicfg/kordal/drivers/merc.ini"] =
+        "[driver merc]\ntype_USO=Merc\ntype_protocol=M230\nDescription=(&laquo;Меркурий&raquo; &#8212; 230 & <b>)\n";
+    run.files["/plx/settings/kordal.ini"] =
+        "[Channel1 serial]\ncom_number=1\n[Options Channel1]\ntype_USO=Merc\ntype_protocol=M230\n";
+    CgiResult r = RunCgi(run);
+    ASSERT_TRUE(RanCleanly(r));
+    const size_t table = r.out.find("id=\"DriversTable\"");
+    ASSERT_NE(std::string::npos, table) << r.out;
+    const std::string bound = r.out.substr(table);
+    EXPECT_NE(std::string::npos, bound.find("&laquo;Меркурий&raquo; &#8212; 230 &amp; &lt;b&gt;")) << bound;
+    EXPECT_EQ(std::string::npos, bound.find("&amp;laquo;")) << bound;
+}
+
 }  // namespace

@@ -33,8 +33,9 @@ std::string KeptNames(const std::string& out)
 
 // One row per endpoint in section-name order: the endpoint with three drivers
 // once, the UDP channel 10 before the TCP channel 5, the look-alike endpoint
-// 10.0.0.15 port 02 not at all, the serial channel never. Values from
-// kordal.ini are escaped in the link, its text and the button's call.
+// 10.0.0.15 port 02 as an endpoint of its own, the serial channel never.
+// Values from kordal.ini are escaped in the link, its text and the button's
+// call.
 TEST(EthList, ShowsEachEndpointOnceWithEscapedValues)
 {
     CgiResult r = RunCgi(Action(kEth, "", Fixture("eth-list.ini")));
@@ -48,6 +49,46 @@ TEST(EthList, ShowsEachEndpointOnceWithEscapedValues)
         CgiResult other = RunCgi(Action(kEth, query, Fixture("eth-list.ini")));
         EXPECT_EQ(r.out, other.out) << query;
         EXPECT_EQ(r.files[kKordalIni], other.files[kKordalIni]) << query;
+    }
+}
+
+// Endpoints are told apart key by key within their kind: after one UDP
+// channel 0.0.0.0;1;1 and ten TCP channels on ports 2 to 11, added through
+// the save page, each of the eleven has its row, and TCP 0.0.0.0:11 its
+// link and its remove button.
+TEST(EthList, ShowsEndpointsWhoseValuesRunTogetherAlike)
+{
+    CgiRun run = Action("", "", "");
+    std::string script;
+    const char* const queries[] = {
+        "mode=save&count=1&chanelType=udp&TypeUSO=IEC&TypeProtocol=104",
+        "mode=save&count=10&chanelType=tcp&TypeUSO=IEC&TypeProtocol=104",
+        "",
+    };
+    for (int i = 0; i < 3; ++i)
+        script += std::string("QUERY_STRING='") + queries[i] + "' " + Program(kEth) + " > /tmp/out" +
+                  std::to_string(i) + " || exit 9" + std::to_string(i) + "\n";
+    run.cgi = "/bin/sh";
+    run.args = {"-c", script};
+    CgiResult r = RunCgi(run);
+    ASSERT_TRUE(RanCleanly(r)) << r.err;
+
+    const std::string list = r.files["/tmp/out2"];
+    ASSERT_EQ(0u, list.find(Frame(kEthHead)));
+    size_t rows = 0;
+    for (size_t at = list.find("name=\"remove_btn\""); at != std::string::npos;
+         at = list.find("name=\"remove_btn\"", at + 1))
+        ++rows;
+    EXPECT_EQ(11u, rows) << list;
+    EXPECT_NE(std::string::npos,
+              list.find("<a href=../chanel/chanel.cgi?IP_addr_remote=0.0.0.0&IP_port_remote=1&IP_port_local=1>"
+                        "Порт (0.0.0.0;1;1)</a>"));
+    for (int port = 2; port <= 11; ++port) {
+        const std::string p = std::to_string(port);
+        EXPECT_NE(std::string::npos, list.find("<a href=../chanel/chanel.cgi?IP_addr_remote=0.0.0.0&IP_port_remote=" +
+                                               p + ">Порт (0.0.0.0;" + p + ")</a>"))
+            << port;
+        EXPECT_NE(std::string::npos, list.find("delete_chanel('0.0.0.0','" + p + "','','tcp')")) << port;
     }
 }
 
@@ -201,8 +242,8 @@ std::string NewOptions(int number)
 }
 
 // New channels take the next channel numbers and the ports above every TCP
-// IP_port and UDP IP_port_remote (a UDP local port may be reused); the count
-// is read as a number.
+// IP_port, UDP IP_port_remote and UDP IP_port_local (here the local port 504);
+// the count is read as a number.
 TEST(EthSave, AddsTcpAndUdpChannelsWithFreePortNumbers)
 {
     CgiResult tcp =
@@ -210,9 +251,9 @@ TEST(EthSave, AddsTcpAndUdpChannelsWithFreePortNumbers)
     ASSERT_TRUE(RanCleanly(tcp));
     EXPECT_EQ(Frame(), tcp.out);
     EXPECT_EQ(std::string(kEthSaveBase) +
-                  "[Channel4 tcp]\nIP_addr_remote=0.0.0.0\nIP_port=503\n"
-                  "[Channel5 tcp]\nIP_addr_remote=0.0.0.0\nIP_port=504\n"
-                  "[Channel6 tcp]\nIP_addr_remote=0.0.0.0\nIP_port=505\n"
+                  "[Channel4 tcp]\nIP_addr_remote=0.0.0.0\nIP_port=505\n"
+                  "[Channel5 tcp]\nIP_addr_remote=0.0.0.0\nIP_port=506\n"
+                  "[Channel6 tcp]\nIP_addr_remote=0.0.0.0\nIP_port=507\n"
                   "[General Options]\nquan_channels=6\nwork_mode=1\n" +
                   kEthSaveOptions + NewOptions(4) + NewOptions(5) + NewOptions(6),
               KordalAfter(tcp));
@@ -222,8 +263,8 @@ TEST(EthSave, AddsTcpAndUdpChannelsWithFreePortNumbers)
     ASSERT_TRUE(RanCleanly(udp));
     EXPECT_EQ(Frame(), udp.out);
     EXPECT_EQ(std::string(kEthSaveBase) +
-                  "[Channel4 udp]\nIP_addr_remote=0.0.0.0\nIP_port_local=503\nIP_port_remote=503\n"
-                  "[Channel5 udp]\nIP_addr_remote=0.0.0.0\nIP_port_local=504\nIP_port_remote=504\n"
+                  "[Channel4 udp]\nIP_addr_remote=0.0.0.0\nIP_port_local=505\nIP_port_remote=505\n"
+                  "[Channel5 udp]\nIP_addr_remote=0.0.0.0\nIP_port_local=506\nIP_port_remote=506\n"
                   "[General Options]\nquan_channels=5\nwork_mode=1\n" +
                   kEthSaveOptions + NewOptions(4) + NewOptions(5),
               KordalAfter(udp));
@@ -289,6 +330,46 @@ TEST(EthSave, RefusesCountsAndNumbersOutOfBounds)
               "IP_port=2\n[General Options]\nquan_channels=2\n[Options Channel99999]\nquan_USO=0\ntype_USO=A\n"
               "type_protocol=B\n",
               KordalAfter(last));
+}
+
+// A new port never equals an existing channel's local port, and never passes
+// 65535: a request whose new ports would is refused and saves nothing.
+TEST(EthSave, ChoosesPortsAboveLocalPortsUpTo65535)
+{
+    const std::string udp = "[Channel1 udp]\nIP_addr_remote=10.0.0.2\nIP_port_local=700\nIP_port_remote=7\n";
+    CgiResult r = RunCgi(Action(kEth, "mode=save&count=1&chanelType=udp&TypeUSO=A&TypeProtocol=B", udp));
+    ASSERT_TRUE(RanCleanly(r));
+    EXPECT_EQ(udp + "[Channel2 udp]\nIP_addr_remote=0.0.0.0\nIP_port_local=701\nIP_port_remote=701\n"
+                    "[General Options]\nquan_channels=2\n[Options Channel2]\nquan_USO=0\ntype_USO=A\ntype_protocol=B\n",
+              KordalAfter(r));
+
+    struct Case {
+        std::string kordalIni;
+        const char* query;
+        const char* lastPort;  // the port of the last new channel, or "" when refused
+    };
+    const std::string tcp65534 = "; near the end\n[Channel1 tcp]\nIP_addr_remote=1\nIP_port=65534\n";
+    const std::string local65535 = "; local\n[Channel1 udp]\nIP_addr_remote=1\nIP_port_local=65535\nIP_port_remote=5\n";
+    const Case cases[] = {
+        {tcp65534, "count=1&chanelType=tcp", "65535"},
+        {tcp65534, "count=2&chanelType=tcp", ""},
+        {tcp65534, "count=2&chanelType=udp", ""},
+        {"; last\n[Channel1 tcp]\nIP_addr_remote=1\nIP_port=65535\n", "count=1&chanelType=udp", ""},
+        {local65535, "count=1&chanelType=tcp", ""},
+        {"; beyond\n[Channel1 tcp]\nIP_addr_remote=1\nIP_port=99999999999\n", "count=1&chanelType=tcp", ""},
+    };
+    for (const Case& c : cases) {
+        CgiResult r = RunCgi(
+            Action(kEth, std::string("mode=save&TypeUSO=A&TypeProtocol=B&") + c.query, c.kordalIni));
+        ASSERT_TRUE(RanCleanly(r));
+        EXPECT_EQ(Frame(), r.out);
+        if (*c.lastPort == '\0') {
+            EXPECT_EQ(ToCp866(c.kordalIni), r.files[kKordalIni]) << c.kordalIni << c.query;
+        } else {
+            EXPECT_NE(std::string::npos, KordalAfter(r).find(std::string("IP_port=") + c.lastPort + "\n"))
+                << c.kordalIni << c.query << KordalAfter(r);
+        }
+    }
 }
 
 // A kordal.ini that is there but cannot be read is neither changed nor replaced.

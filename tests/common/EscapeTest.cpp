@@ -18,6 +18,43 @@ TEST(CommonEscape, HtmlEscapesMarkupCharactersOnly)
     EXPECT_EQ(HtmlEscape(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
+// Display text keeps well-formed character references and escapes everything
+// else as HtmlEscape does.
+TEST(CommonEscape, TextKeepsCharacterReferences)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"(&laquo;Меркурий&raquo; &#8212; 230)", "(&laquo;Меркурий&raquo; &#8212; 230)"},
+        {"&#x2014;&#X2014;&#xaF;&frac12;&amp;", "&#x2014;&#X2014;&#xaF;&frac12;&amp;"},
+        // Not references: the "&" is escaped.
+        {"a & b", "a &amp; b"},
+        {"&laquo", "&amp;laquo"},
+        {"&;", "&amp;;"},
+        {"&#;", "&amp;#;"},
+        {"&#x;", "&amp;#x;"},
+        {"&#12a;", "&amp;#12a;"},
+        {"&#xg;", "&amp;#xg;"},
+        {"&1abc;", "&amp;1abc;"},
+        {"&la quo;", "&amp;la quo;"},
+        {"&la-quo;", "&amp;la-quo;"},
+        {"&Меркурий;", "&amp;Меркурий;"},
+        {"&", "&amp;"},
+        {"&&amp;", "&amp;&amp;"},
+        {"&#", "&amp;#"},
+        // Everything else is escaped around and between references.
+        {"<b>&laquo;\"x\"&raquo;</b>'", "&lt;b&gt;&laquo;&quot;x&quot;&raquo;&lt;/b&gt;&#39;"},
+        {"&lt;script&gt;", "&lt;script&gt;"},
+        {"&<script>;", "&amp;&lt;script&gt;;"},
+        {"", ""},
+        {"Канал 1 (COM2)", "Канал 1 (COM2)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HtmlEscapeText(c.text), c.shown) << c.text;
+    // Form values stay fully escaped.
+    EXPECT_EQ(HtmlEscape("&laquo;"), "&amp;laquo;");
+}
+
 TEST(CommonEscape, JsStringCannotBeLeft)
 {
     EXPECT_EQ(JsEscape("it's \"x\""), "it\\x27s \\x22x\\x22");

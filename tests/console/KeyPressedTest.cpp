@@ -77,8 +77,6 @@ protected:
     {
         ASSERT_TRUE(m_tty.Ready()) << "no pseudo-terminal: " << std::strerror(errno);
         m_pushWorks = m_tty.PushWorks();
-        if (!m_pushWorks)
-            RecordProperty("note", "TIOCSTI refused here: pushed bytes are not checked");
     }
 
     kordal_test::CgiRun WithTerminal(const std::string& path = "/dev/tty1")
@@ -89,7 +87,8 @@ protected:
     }
 
     // The bytes that reached the terminal; where the kernel refuses TIOCSTI
-    // nothing arrives and the reply alone is checked.
+    // nothing arrives, and only the replies are checked: the test then ends
+    // with SKIP_WHERE_PUSHES_UNCHECKED().
     void ExpectPushed(const std::string& expected)
     {
         const std::string pushed = m_tty.Pending();
@@ -102,6 +101,15 @@ protected:
     PseudoTerminal m_tty;
     bool m_pushWorks = false;
 };
+
+// Ends a test whose pushed bytes could not be checked as skipped, with the
+// reason, once its replies have been checked.
+#define SKIP_WHERE_PUSHES_UNCHECKED()                                                       \
+    do {                                                                                \
+        if (!m_pushWorks)                                                               \
+            GTEST_SKIP() << "the kernel refuses TIOCSTI here (dev.tty.legacy_tiocsti=0 " \
+                            "or no CAP_SYS_ADMIN): the pushed bytes were not checked";  \
+    } while (0)
 
 struct KeyCase
 {
@@ -136,12 +144,17 @@ const std::vector<KeyCase> kKeyCases = {
     {"plus decodes to a leading blank", "key=+65", Ok(), 0, "A"},
     {"escaped sign", "key=%2B66", Ok(), 0, "B"},
     {"above 65535 keeps the low 16 bits", "key=65601", Ok(), 0, "A"},
-    {"minus one is 0xFFFF", "key=-1", Ok(), 0, ""},
-    {"negative landing on F3", "key=-31998", Ok(), 0, "\x1b[[C"},
+    // A negative code pushes nothing, whatever its low 16 bits are.
+    {"minus one", "key=-1", Ok(), 0, ""},
+    {"negative with the low bits of F1", "key=-32512", Ok(), 0, ""},
+    {"negative with the low bits of Delete", "key=-21249", Ok(), 0, ""},
+    {"negative with the low bits of F3", "key=-31998", Ok(), 0, ""},
+    {"negative with the low bits of A", "key=-65471", Ok(), 0, ""},
+    {"negative between keys", "key=65&key=-65471&key=66", Ok(), 0, "AB"},
     // saturates at LONG_MAX: 0xFFFF (a 64-bit read would give 0x41)
     {"beyond 32 bits", "key=4294967361", Ok(), 0, ""},
-    // saturates at LONG_MIN: 0x0000 (a 64-bit read would give 3)
-    {"large negative", "key=-4294967293", Ok(), 0, std::string(1, '\0')},
+    // saturates at LONG_MIN: negative (a 64-bit read would give 3)
+    {"large negative", "key=-4294967293", Ok(), 0, ""},
     {"empty query", "", Ok(), 0, ""},
     {"another name after a key", "key=65&Key=66", Failed(), 255, "A"},
     {"another name first", "x=1&key=65", Failed(), 255, ""},
@@ -158,6 +171,7 @@ TEST_F(ConsoleKeyPressed, PushesTheBytesOfEachCode)
         EXPECT_EQ(c.exitCode, result.exitCode);
         ExpectPushed(c.pushed);
     }
+    SKIP_WHERE_PUSHES_UNCHECKED();
 }
 
 TEST_F(ConsoleKeyPressed, AtMostFiftyKeys)
@@ -179,6 +193,7 @@ TEST_F(ConsoleKeyPressed, AtMostFiftyKeys)
     EXPECT_EQ(Failed(), fiftyOne.out);
     EXPECT_EQ(255, fiftyOne.exitCode);
     ExpectPushed(typed.substr(0, 50));
+    SKIP_WHERE_PUSHES_UNCHECKED();
 }
 
 TEST_F(ConsoleKeyPressed, MissingTerminalFails)
@@ -201,6 +216,7 @@ TEST_F(ConsoleKeyPressed, TypesIntoTheSelectedConsole)
     EXPECT_EQ(Ok(), seq.replies[2].out);
     EXPECT_EQ(0, seq.replies[2].exitCode);
     ExpectPushed("3");
+    SKIP_WHERE_PUSHES_UNCHECKED();
 }
 
 // Run as a session leader without a terminal, keyPressed must not take the
@@ -225,6 +241,7 @@ TEST_F(ConsoleKeyPressed, ConsoleDoesNotBecomeControllingTerminal)
     EXPECT_EQ(0, seq.replies[0].exitCode);
     EXPECT_EQ(0u, seq.result.files.count("/tmp/hup")) << "the console became the controlling terminal";
     ExpectPushed("A");
+    SKIP_WHERE_PUSHES_UNCHECKED();
 }
 
 }  // namespace

@@ -166,6 +166,89 @@ TEST(ConsoleSwitch, AcceptsAndRefusesValues)
     }
 }
 
+// A segment that another process has created but not yet set (it holds 0
+// for a moment), or that holds any other number outside 1 to 9, serves
+// console 1: never console 0, the one in front, nor a console that is not there.
+TEST(ConsoleSelector, NumberOutsideOneToNineCountsAsOne)
+{
+    kordal_test::CgiRun run = NineConsoles();
+    run.rawFiles["/dev/vcsa0"] = Vcsa(1, 1, 0, 0, TextCells(1, 1, "0"));
+    run.rawFiles["/dev/vcsa10"] = Vcsa(1, 2, 0, 0, TextCells(1, 2, "10"));
+    run.devices = {"tty1"};  // keyPressed finds console 1's terminal only
+    const std::string probe = kordal_test::ShellLauncher() + "'" + SEGMENT_PROBE + "' ";
+    for (const char* number : {"0", "10", "-3", "2147483647"}) {
+        SCOPED_TRACE(number);
+        Sequence seq = RunSteps({
+            Shell(probe + number),
+            Cgi("getBuffer.cgi", ""),
+            Cgi("getCompressedBuffer.cgi", ""),
+            Cgi("keyPressed.cgi", "key=65"),
+            Cgi("switchConsole.cgi", "console=4"),
+            Cgi("getBuffer.cgi", ""),
+        }, run);
+        ASSERT_EQ(6u, seq.replies.size());
+        EXPECT_EQ(0, seq.replies[0].exitCode) << "the probe failed";
+        EXPECT_EQ(Ok(ConsoleScreen(1)), seq.replies[1].out);
+        // rows, columns, x, y of console 1 head the compressed reply
+        EXPECT_EQ(Ok(ConsoleScreen(1).substr(0, 4)), seq.replies[2].out.substr(0, kHeader.size() + 5));
+        EXPECT_EQ(Ok(), seq.replies[3].out);
+        EXPECT_EQ(0, seq.replies[3].exitCode);
+        EXPECT_EQ(Ok(), seq.replies[4].out);
+        EXPECT_EQ(Ok(ConsoleScreen(4)), seq.replies[5].out);
+    }
+}
+
+// Where the segment cannot be looked up (a segment of another size holds the
+// key), the request fails with the header alone and the key file is removed,
+// so that a later request starts afresh with a new key.
+TEST(ConsoleSelector, FailedLookupRemovesTheKeyFile)
+{
+    const std::string probe = kordal_test::ShellLauncher() + "'" + SEGMENT_PROBE + "' ";
+    Sequence seq = RunSteps({
+        Shell(probe + "small"),
+        Cgi("getBuffer.cgi", ""),
+        Shell(std::string("test -e ") + kKeyFile + " && echo present || echo absent"),
+        Shell(probe + "small"),
+        Cgi("switchConsole.cgi", "console=2"),
+        Shell(std::string("test -e ") + kKeyFile + " && echo present || echo absent"),
+    }, NineConsoles());
+    ASSERT_EQ(6u, seq.replies.size());
+    EXPECT_EQ(0, seq.replies[0].exitCode) << "the probe failed";
+    EXPECT_EQ(HeaderOnly(), seq.replies[1].out);
+    EXPECT_EQ(255, seq.replies[1].exitCode);
+    EXPECT_EQ("absent\n", seq.replies[2].out);
+    EXPECT_EQ(0, seq.replies[3].exitCode) << "the probe failed";
+    EXPECT_EQ(HeaderOnly(), seq.replies[4].out);
+    EXPECT_EQ(255, seq.replies[4].exitCode);
+    EXPECT_EQ("absent\n", seq.replies[5].out);
+}
+
+// Where the segment cannot be attached, the request fails with the header
+// alone; the segment it has just created goes, and so does the key file: the
+// next request starts afresh and serves console 1.
+TEST(ConsoleSelector, FailedAttachRemovesSegmentAndKeyFile)
+{
+    kordal_test::CgiRun run = NineConsoles();
+    std::string preload = std::string("LD_PRELOAD='") + SHMAT_FAULT_SHIM + "' ";
+#if defined(__SANITIZE_ADDRESS__)
+    preload += "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 ";
+#endif
+    const std::string cgi = kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/console/getBuffer.cgi'";
+    const std::string state = std::string("test -e ") + kKeyFile +
+                              " && echo key file || echo no key file; tail -n +2 /proc/sysvipc/shm | wc -l";
+    Sequence seq = RunSteps({
+        Shell("QUERY_STRING= " + preload + cgi + " 2>/dev/null; echo $?"),
+        Shell(state),
+        Cgi("getBuffer.cgi", ""),
+        Shell(state),
+    }, run);
+    ASSERT_EQ(4u, seq.replies.size());
+    EXPECT_EQ(HeaderOnly() + "255\n", seq.replies[0].out);
+    EXPECT_EQ("no key file\n0\n", seq.replies[1].out);
+    EXPECT_EQ(Ok(ConsoleScreen(1)), seq.replies[2].out);
+    EXPECT_EQ("key file\n1\n", seq.replies[3].out);
+}
+
 // The key file lies in /tmp, where anyone may plant a link in its place.
 TEST(ConsoleSelector, PlantedLinkIsNotFollowed)
 {

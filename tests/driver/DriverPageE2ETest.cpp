@@ -513,3 +513,30 @@ TEST(DriverPage, DeviceRowsStopAtTheLastDeviceNumber)
 }
 
 }  // namespace
+
+// Character references in the description's texts reach the browser as they
+// stand in the title and the described rows' labels; every other "&", "<",
+// ">" and quote is escaped. Values in form fields stay fully escaped.
+TEST(DriverPage, DescriptionTextsKeepCharacterReferences)
+{
+    CgiRun run;
+    run.cgi = kDriver;
+    run.query = "com=1&SectionName=Merc(M230)Channel1";
+    run.files[kKordalIni] = "[Channel1 serial]\ncom_number=1\n[Options Channel1]\ntype_USO=Merc\ntype_protocol=M230\n";
+    run.rawFiles[std::string(kDrivers) + "MercM230"] = kordal_test::ToCp866(
+        "[driver merc]\ntype_USO=Merc\ntype_protocol=M230\nDescription=(&laquo;Меркурий&raquo; &#8212; 230 & <b>)\n"
+        "[ChannelSerial merc]\n1=wait,TypeControl=EDIT,Description=(Ожидание &#x2116;1 &x \"q\"),"
+        "DefaultValue=(&laquo;)\n");
+    CgiResult r = RunCgi(run);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(std::string::npos,
+              r.out.find(Kordal::DialogTitle("Порт1 :&laquo;Меркурий&raquo; &#8212; 230 &amp; &lt;b&gt;")))
+        << r.out;
+    const std::string name = "[Channel1 serial]wait";
+    EXPECT_NE(std::string::npos,
+              r.out.find(ui_table_row(6, {"Ожидание &#x2116;1 &amp;x &quot;q&quot;",
+                                          ui_textbox(name, "&laquo;", "30", "0", "256",
+                                                     "id=\"" + HtmlEscape(name) + "\"")})))
+        << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("value=\"&amp;laquo;\""));
+}

@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+#include <type_traits>
+
 using pelmar_test::FromCp866;
 using pelmar_test::ToCp866;
 
@@ -17,6 +19,13 @@ std::string Repeat(const std::string& s, int n)
 }
 
 }  // namespace
+
+TEST(EncodingConverter, BufferSizeConstant)
+{
+    static_assert(std::is_same<decltype(CEncodingConverter::ENCODING_BUFFER_SIZE), const int>::value,
+                  "ENCODING_BUFFER_SIZE is a static int");
+    EXPECT_EQ(4096, CEncodingConverter::ENCODING_BUFFER_SIZE);
+}
 
 TEST(EncodingConverter, ConvertsBothWaysWithoutLosingText)
 {
@@ -66,6 +75,10 @@ TEST(EncodingConverter, WhatCp866LacksBecomesQuestionMark)
         {"end\xe2\x82", "end??"},         // cut short at the end
         {"\xed\xa0\x80x", "???x"},        // an encoded surrogate
         {"\xf0\x9f\x98\x80 smile", "? smile"},  // a character beyond the BMP
+        // language tags, which glibc's iconv drops without an error
+        {"a\xf3\xa0\x80\xa5" "b", "a?b"},
+        {"\xf3\xa0\x80\x81\xf3\xa0\x81\xbfЖ", "??Ж"},
+        {"Ж\xf3\xa0\x80\xa5", "Ж?"},
     };
     CEncodingConverter c;
     ASSERT_EQ(0, c.Init("cp866"));

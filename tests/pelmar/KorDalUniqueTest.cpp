@@ -55,3 +55,27 @@ TEST(KorDalUnique, NextNumbers)
         EXPECT_EQ(sections, model.sections.size()) << "looking numbers up creates no section";
     }
 }
+
+// The free port for new channels lies above every UDP local port as well.
+TEST(KorDalUnique, NextFreePortAboveLocalPorts)
+{
+    const struct {
+        const char* file;  // UTF-8
+        const char* port;
+    } cases[] = {
+        {"", "1"},
+        {"[Channel1 tcp]\nIP_port=502\n[Channel2 udp]\nIP_port_remote=500\nIP_port_local=504\n", "505"},
+        {"[Channel1 udp]\nIP_port_remote=900\nIP_port_local=7\n", "901"},
+        {"[Channel1 tcp]\nIP_port=5\nIP_port_local=70\n", "6"},  // a TCP channel has no local port
+        {"[Channel1 udp]\nIP_port_remote=1\nIP_port_local=65535\n", "65536"},
+        {"[Options Channel1]\nIP_port_local=80\n[Channel1 udp] x]\nIP_port_local=90\n", "1"},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(dir / "kordal.ini", ToCp866(c.file));
+        CPelmar model(dir / "kordal.ini");
+        ASSERT_EQ(0, model.Load());
+        EXPECT_EQ(c.port, Pelmar::NextFreePortNumber(model));
+    }
+}

@@ -184,6 +184,41 @@ TEST(PelmarModel, CharactersOutsideCp866BecomeQuestionMarks)
     EXPECT_EQ("[S]\nbad=a??b\n[Цена ?]\nключ?=10 ? за шт.\n", SavedText(model, dir));
 }
 
+// Characters iconv drops without an error (the language tags) are no
+// exception: "?" like every other character CP866 lacks.
+TEST(PelmarModel, CharactersIconvDropsBecomeQuestionMarksToo)
+{
+    ScratchDir dir;
+    CPelmar model;
+    model.SetValue("[S]", "tag", "a\xf3\xa0\x80\xa5" "b\xf3\xa0\x81\xbf");  // U+E0025, U+E007F
+    EXPECT_EQ("[S]\ntag=a?b?\n", SavedText(model, dir));
+}
+
+// A NUL byte is a byte like any other inside a line: section names, keys and
+// values keep it through a load and a save.
+// Section names, keys and values are texts that end at their first NUL byte,
+// in the file as in the model.
+TEST(PelmarModel, NulEndsNamesKeysAndValues)
+{
+    const char raw[] = "[S\0x]\nk\0y=ab\0cd\n[T]\nk=ab\0cd\nk=ab\nm=\0z\n";
+    ScratchDir dir;
+    WriteBytes(dir / "kordal.ini", std::string(raw, sizeof raw - 1));
+    CPelmar model(dir / "kordal.ini");
+    ASSERT_EQ(0, model.Load());
+    std::list<std::string> values;
+    EXPECT_EQ(0, model.GetValue("[S", "k", values));
+    EXPECT_EQ((std::list<std::string>{"ab"}), values);
+    EXPECT_EQ(0, model.GetValue("[T]", "k", values));
+    EXPECT_EQ((std::list<std::string>{"ab"}), values);
+    ASSERT_EQ(0, model.Save());
+    EXPECT_EQ("[S\nk=ab\n[T]\nk=ab\n", ReadBytes(dir / "kordal.ini"));
+
+    CPelmar made(dir / "made.ini");
+    made.SetValue("[U]", "k", std::string("cd\0ef", 5));
+    ASSERT_EQ(0, made.Save());
+    EXPECT_EQ("[U]\nk=cd\n", ReadBytes(dir / "made.ini"));
+}
+
 TEST(PelmarModel, SaveKeepsEveryTextOnItsLine)
 {
     ScratchDir dir;

@@ -2,6 +2,7 @@
 #include "CPelmar.h"
 #include "PelmarTestSupport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -151,4 +152,51 @@ TEST(PelmarSave, KilledSaveNeverLeavesATornFile)
         (now == bytesA ? sawA : sawB)++;
     }
     EXPECT_GT(sawA + sawB, 0);
+}
+
+// What killed saves left beside the file (".kordal.ini." and six letters or
+// digits, as the save names its temporary files) goes with the next save;
+// every other name stays, however much it looks like one.
+TEST(PelmarSave, NextSaveRemovesWhatKilledSavesLeft)
+{
+    ScratchDir scratch;
+    const std::string dir = scratch / "settings";
+    ASSERT_EQ(0, mkdir(dir.c_str(), 0755));
+    const std::vector<std::string> leftovers = {".kordal.ini.AbC123", ".kordal.ini.zzzzzz", ".kordal.ini.000000"};
+    const std::vector<std::string> kept = {
+        ".kordal.ini.abc12",    // five
+        ".kordal.ini.abc1234",  // seven
+        ".kordal.ini.ab-123",   // not a letter or digit
+        ".kordal.ini.ab 123",
+        ".kordal.ini.bak",
+        "kordal.ini.abc123",    // no leading dot
+        ".kordal.iniXabc123",
+        ".kordal.ini..abc123",
+        ".vkrconf.ini.abc123",  // another file's
+        ".kordal.in.abc123",
+        ".xkordal.ini.abc123",
+        "kordal.ini~",
+    };
+    for (const std::string& name : leftovers) WriteBytes(dir + "/" + name, "[Torn]\nk=");
+    for (const std::string& name : kept) WriteBytes(dir + "/" + name, name);
+    // Only regular files are removed: a directory or a link of the pattern stays.
+    ASSERT_EQ(0, mkdir((dir + "/.kordal.ini.dir123").c_str(), 0755));
+    ASSERT_EQ(0, symlink("kordal.ini.abc123", (dir + "/.kordal.ini.lnk123").c_str()));
+
+    CPelmar model(dir + "/kordal.ini");
+    model.SetValue("[General Options]", "work_mode", "1");
+    ASSERT_EQ(0, model.Save());
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("kordal.ini");
+    expected.push_back(".kordal.ini.dir123");
+    expected.push_back(".kordal.ini.lnk123");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, ListDir(dir));
+    for (const std::string& name : kept) EXPECT_EQ(name, ReadBytes(dir + "/" + name));
+    EXPECT_EQ("[General Options]\nwork_mode=1\n", ReadBytes(dir + "/kordal.ini"));
+
+    // A second save finds nothing more to remove and leaves nothing of its own.
+    ASSERT_EQ(0, model.Save());
+    EXPECT_EQ(expected, ListDir(dir));
 }

@@ -68,7 +68,8 @@ TEST(TolvanEchoCgi, Post)
         {"ends in line feed", "8", "a=1&b=2\n", "a=1\n"},
         {"short body", "1000", "a=1", "a=1\n"},
         {"negative length", "-5", "a=1", ""},
-        {"length past 32 bits", "4294967299", "a=1&b=2", ""},
+        {"length past 32 bits", "4294967299", "a=1&b=2", "a=1\nb=2\n"},
+        {"length far above the body", "2000000", "a=1&b=2", "a=1\nb=2\n"},
         {"length not a number", "x", "a=1", ""},
         {"NUL in body", "7", std::string("a=1\0b=2", 7), "a=1\n"},
     };

@@ -54,6 +54,7 @@ std::string RunInit(const InitCase& c)
 }
 
 const std::string kBig(1u << 20, 'b');
+const std::string kLimit(16u << 20, 'l');  // the largest body taken
 
 TEST(TolvanInit, RequestsGiveTheirText)
 {
@@ -72,19 +73,30 @@ TEST(TolvanInit, RequestsGiveTheirText)
         {"POST length negative", "POST", "-1", "", "a=1", ""},
         {"POST length very negative", "POST", "-4294967297", "", "a=1", ""},
         {"POST length not a number", "POST", "abc", "", "a=1", ""},
-        {"POST length 32-bit max", "POST", "2147483647", "", "a=1&b=2", ""},
+        {"POST length 32-bit max", "POST", "2147483647", "", "a=1&b=2", "a=1&b=2"},
         // Saturates at the 32-bit limit instead of wrapping to 3.
-        {"POST length past 32 bits", "POST", "4294967299", "", "a=1&b=2", ""},
+        {"POST length past 32 bits", "POST", "4294967299", "", "a=1&b=2", "a=1&b=2"},
         {"POST short body", "POST", "100", "", "a=1", "a=1"},
+        // A length far above the body is not a reason to refuse it.
+        {"POST length 2000000, short body", "POST", "2000000", "", "a=1&b=2", "a=1&b=2"},
         {"POST empty input", "POST", "5", "", "", ""},
         {"POST first line only", "POST", "11", "", "a=1\nb=2&c=3", "a=1\n"},
         {"POST body ends in LF", "POST", "8", "", "a=1&b=2\n", "a=1&b=2\n"},
         {"POST up to NUL", "POST", "7", "", std::string("a=1\0b=2", 7), "a=1"},
-        {"POST at the limit", "POST", std::to_string(kBig.size()), "", kBig, kBig},
-        {"POST past the limit", "POST", std::to_string(kBig.size() + 1), "", kBig + "c", ""},
+        {"POST one MiB", "POST", std::to_string(kBig.size()), "", kBig, kBig},
+        {"POST past one MiB", "POST", std::to_string(kBig.size() + 1), "", kBig + "c", kBig + "c"},
+        // Only the bytes that arrive count against the limit, never the length.
+        {"POST at the limit", "POST", "2147483647", "", kLimit, kLimit},
+        {"POST line at the limit", "POST", "2147483647", "", kLimit.substr(1) + "\nrest", kLimit.substr(1) + "\n"},
+        {"POST past the limit", "POST", "2147483647", "", kLimit + "c", ""},
+        {"POST past the limit, length cuts it", "POST", std::to_string(kLimit.size()), "", kLimit + "c", kLimit},
     };
     for (const InitCase& c : cases) {
-        EXPECT_EQ(RunInit(c), c.expected) << c.what;
+        const std::string got = RunInit(c);
+        if (got.size() > 100 || c.expected.size() > 100)  // no megabytes in the failure message
+            EXPECT_TRUE(got == c.expected) << c.what << ": " << got.size() << " bytes";
+        else
+            EXPECT_EQ(got, c.expected) << c.what;
     }
 }
 

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,14 @@ std::vector<std::string> DirectoryOrder(const std::string& dir)
         closedir(d);
     }
     return names;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 typedef std::pair<std::string, std::string> Pair;
@@ -109,7 +120,8 @@ TEST(TreeDriverIndex, FileSelection)
 }
 
 // The first file in directory order keeps the pair and makes the link; an
-// existing name is left alone; (AB, C) and (A, BC) share the name ABC.
+// existing name that resolves is left alone; (AB, C) and (A, BC) share the
+// name ABC.
 TEST(TreeDriverIndex, FirstFileWinsAndLinksStay)
 {
     std::string dir = tree_test::FreshDir("index-first");
@@ -117,7 +129,8 @@ TEST(TreeDriverIndex, FirstFileWinsAndLinksStay)
     tree_test::WriteFile(dir + "/two.ini", "[driver a]\ntype_USO=A\ntype_protocol=BC\nDescription=(two)\n");
     tree_test::WriteFile(dir + "/three.ini", "[driver a]\ntype_USO=AB\ntype_protocol=C\nDescription=(three)\n");
     tree_test::WriteFile(dir + "/four.ini", "[driver a]\ntype_USO=K\ntype_protocol=L\n");
-    symlink("/elsewhere/kept.ini", (dir + "/KL").c_str());
+    tree_test::WriteFile(dir + "/kept.txt", "");
+    symlink((dir + "/kept.txt").c_str(), (dir + "/KL").c_str());
 
     std::string first;
     for (const std::string& name : DirectoryOrder(dir))
@@ -132,7 +145,7 @@ TEST(TreeDriverIndex, FirstFileWinsAndLinksStay)
     EXPECT_EQ(index.GetDescription("AB", "C"), "(" + first.substr(0, first.size() - 4) + ")");
     EXPECT_EQ(index.GetDescription("A", "BC"), "(two)");
     EXPECT_EQ(LinkTarget(dir + "/ABC"), dir + "/" + firstABC);
-    EXPECT_EQ(LinkTarget(dir + "/KL"), "/elsewhere/kept.ini");
+    EXPECT_EQ(LinkTarget(dir + "/KL"), dir + "/kept.txt");
 
     // A second scan finds the same and changes no link.
     CDriversDescriptionParser again(dir);
@@ -174,4 +187,33 @@ TEST(TreeDriverIndex, MissingDirectory)
     CDriversDescriptionParser index(tree_test::FreshDir("index-missing") + "/none");
     EXPECT_TRUE(index.descriptions.empty());
     EXPECT_EQ(index.GetDescription("", ""), "");
+}
+
+// A link whose file was renamed is pointed at the file that now names the
+// driver; a link that resolves stays, even to another file; nothing is left
+// behind under a temporary name.
+TEST(TreeDriverIndex, RepointsDanglingLinksOnly)
+{
+    std::string dir = tree_test::FreshDir("index-repair");
+    tree_test::WriteFile(dir + "/modbus_v2.ini", "[driver a]\ntype_USO=MB\ntype_protocol=RTU\n");
+    tree_test::WriteFile(dir + "/iec.ini", "[driver a]\ntype_USO=IEC\ntype_protocol=104\n");
+    tree_test::WriteFile(dir + "/iec_old.txt", "kept\n");
+    tree_test::WriteFile(dir + "/plain.ini", "[driver a]\ntype_USO=PL\ntype_protocol=N\n");
+    tree_test::WriteFile(dir + "/PLN", "a file, not a link\n");
+    tree_test::WriteFile(dir + "/loop.ini", "[driver a]\ntype_USO=LO\ntype_protocol=OP\n");
+    ASSERT_EQ(0, symlink((dir + "/modbus_v1.ini").c_str(), (dir + "/MBRTU").c_str()));
+    ASSERT_EQ(0, symlink((dir + "/iec_old.txt").c_str(), (dir + "/IEC104").c_str()));
+    ASSERT_EQ(0, symlink("LOOP", (dir + "/LOOP").c_str()));
+
+    CDriversDescriptionParser index(dir);
+    EXPECT_EQ(LinkTarget(dir + "/MBRTU"), dir + "/modbus_v2.ini");
+    EXPECT_EQ(LinkTarget(dir + "/IEC104"), dir + "/iec_old.txt");
+    EXPECT_EQ(LinkTarget(dir + "/PLN"), "(no link)");
+    EXPECT_EQ(ReadText(dir + "/PLN"), "a file, not a link\n");
+    EXPECT_EQ(LinkTarget(dir + "/LOOP"), dir + "/loop.ini");
+
+    std::vector<std::string> names = DirectoryOrder(dir);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "IEC104", "LOOP", "MBRTU", "PLN", "iec.ini",
+                                               "iec_old.txt", "loop.ini", "modbus_v2.ini", "plain.ini"}));
 }

@@ -130,6 +130,30 @@ TEST(TreeCgi, EndpointsThatRunTogetherAlike)
     EXPECT_TRUE(TreeMatches("collision", RunCgi(run)));
 }
 
+// A UDP channel shows devices 1 .. quan_USO, the count read as a number: a
+// leading blank or plus sign still gives 3.
+TEST(TreeCgi, UdpDeviceCountWithBlankOrSign)
+{
+    CgiRun run;
+    run.cgi = CGI;
+    run.files[KORDAL_INI] =
+        "[Channel1 udp]\nIP_addr_remote=10.0.0.1\nIP_port_remote=7000\nIP_port_local=7001\n"
+        "[Options Channel1]\ntype_USO=SPT\ntype_protocol=UDP\nquan_USO= 3\n"
+        "[Channel2 udp]\nIP_addr_remote=10.0.0.2\nIP_port_remote=7000\nIP_port_local=7001\n"
+        "[Options Channel2]\ntype_USO=SPT\ntype_protocol=UDP\nquan_USO=+3\n";
+    run = WithDrivers(run, {"spt.ini"});
+    CgiResult result = RunCgi(run);
+    ASSERT_EQ(0, result.exitCode) << result.err;
+    for (const char* channel : {"1", "2"}) {
+        for (int device = 1; device <= 4; ++device) {
+            const std::string link = "./USO/USO.cgi?SectionName=USO" + std::to_string(device) + "SPT(UDP)Channel" +
+                                     channel + "&IP_addr_remote=10.0.0." + channel + "&";
+            EXPECT_EQ(device <= 3, result.out.find(link) != std::string::npos)
+                << "channel " << channel << ", device " << device;
+        }
+    }
+}
+
 // Markup in kordal.ini and in a description reaches the page as text.
 TEST(TreeCgi, ConfigurationMarkupIsEscaped)
 {
@@ -146,8 +170,8 @@ TEST(TreeCgi, ConfigurationMarkupIsEscaped)
     EXPECT_EQ(result.links.at(DRIVERS + "MB<i>"), DRIVERS + "evil.ini");
 }
 
-// Existing names in the drivers directory stay as they are, links and files
-// alike; a driver name with a slash makes no link.
+// Existing names in the drivers directory that resolve stay as they are,
+// links and files alike; a driver name with a slash makes no link.
 TEST(TreeCgi, ExistingLinksAreLeftAlone)
 {
     namespace fs = std::filesystem;
@@ -157,6 +181,7 @@ TEST(TreeCgi, ExistingLinksAreLeftAlone)
     fs::copy_file(std::string(KORDAL_TEST_DIR) + "/fixtures/drivers/mb_rtu.ini", host / "mb_rtu.ini");
     fs::copy_file(std::string(KORDAL_TEST_DIR) + "/fixtures/drivers/ce.ini", host / "ce.ini");
     fs::create_symlink(DRIVERS + "old_rtu.ini", host / "MBRTU");
+    std::ofstream(host / "old_rtu.ini");  // the link resolves, so it is kept
     std::ofstream(host / "slash.ini") << "[driver s]\ntype_USO=../../../settings/x\ntype_protocol=y\n";
 
     CgiRun run;
