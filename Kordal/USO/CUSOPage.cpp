@@ -125,9 +125,11 @@ std::string CUSOPage::GetTitle(bool group)
         port = "Порт(" + ipAddrRemote + ";" + ipPortRemote + ";" + ipPortLocal + ")" + " :";
     else
         port = "Порт(" + ipAddrRemote + ";" + ipPortRemote + ")" + " :";
-    std::string driver = description ? description->GetDriverDescription() : std::string();
-    if (driver.empty()) driver = usoType == protocolType ? usoType : usoType + "(" + protocolType + ")";
-    return DialogTitle(HtmlEscape(port + driver + ":УСО" + usoNumber));
+    // A description's character references stay; the fallback names are plain text.
+    std::string driver = description ? HtmlEscapeText(description->GetDriverDescription()) : std::string();
+    if (driver.empty())
+        driver = HtmlEscape(usoType == protocolType ? usoType : usoType + "(" + protocolType + ")");
+    return DialogTitle(HtmlEscape(port) + driver + HtmlEscape(":УСО" + usoNumber));
 }
 
 std::string CUSOPage::DeviceSection() const
@@ -168,7 +170,7 @@ std::string CUSOPage::DescribedRows(int group)
     for (const Pelmar::PARAM_ARGUMENT& param : params) {
         std::string value = CURRENT_VALUE;
         if (!group && config->GetValue(section, param.name, value) == 255) value = param.defaultValue;
-        rows += Row(number++, HtmlEscape(param.description), ParamControl(param, value));
+        rows += Row(number++, HtmlEscapeText(param.description), ParamControl(param, value));
     }
     return rows;
 }

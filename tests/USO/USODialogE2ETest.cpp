@@ -11,6 +11,7 @@
 
 using namespace uso_test;
 using kordal_test::CgiResult;
+using kordal_test::CgiRun;
 using kordal_test::MatchesGolden;
 using kordal_test::RunCgi;
 
@@ -236,6 +237,21 @@ TEST(USODialog, DriverNameWithSlashHasNoDescription)
     EXPECT_NE(std::string::npos, out.find(Title("Порт3 :../drivers/Modbus(RTU):УСО1")));
     EXPECT_EQ(std::string::npos, out.find("Тайм-аут"));
     EXPECT_NE(std::string::npos, out.find("name=\"new_param\""));
+}
+
+// Mended: description texts keep their character references in the title
+// and the row labels; every other "&" and markup in them is escaped.
+TEST(USODialog, DescriptionTextsKeepCharacterReferences)
+{
+    CgiRun run = Request(kUSO, "SectionName=USO1Merc(230)Channel1&com=3", Fixture("dialog.ini"));
+    run.rawFiles["/plx/guicfg/kordal/drivers/Merc230"] = kordal_test::ToCp866(
+        "[driver merc]\ntype_USO=Merc\ntype_protocol=230\n"
+        "Description=(&laquo;Меркурий&raquo; &#8212; 230 & <b>)\n"
+        "[OptionUSO merc]\n1=addr,TypeControl=EDIT,Description=(Адрес &#x2014; &amp x),DefaultValue=(1)\n");
+    CgiResult r = RunCgi(run);
+    ASSERT_TRUE(RanCleanly(r));
+    EXPECT_NE(std::string::npos, r.out.find(Title("Порт3 :&laquo;Меркурий&raquo; &#8212; 230 &amp; &lt;b&gt;:УСО1")));
+    EXPECT_NE(std::string::npos, r.out.find("<td>Адрес &#x2014; &amp;amp x</td>")) << r.out;
 }
 
 // Mended: the group's key union stops at device 99999 however large quan_USO is.
