@@ -10,6 +10,9 @@ packages=(
   libc-bin          # iconv for CP866
   util-linux        # unshare, ipcmk, ipcs
   lighttpd curl     # the demo server and its check
+  # the served tests (tests/served/): HTML5 parser, headless browser and its
+  # DevTools client, a font with Cyrillic for the screenshots
+  python3 python3-html5lib python3-lxml python3-websocket chromium fonts-dejavu-core
   clang libclang-rt-14-dev   # libFuzzer targets
   # the armhf cross build and its tests under emulation (scripts/test-armhf.sh)
   g++-arm-linux-gnueabihf qemu-user

@@ -40,32 +40,7 @@ g++ -std=c++17 -O2 -o "$demo/bin/kordal-sandbox" tests/sandbox/runner/*.cpp
   fi
 done
 
-cat >"$demo/lighttpd.conf" <<CONF
-server.modules = ("mod_access", "mod_cgi")
-server.document-root = "$demo/www"
-server.bind = "127.0.0.1"
-server.port = $port
-server.errorlog = "/run/kordal-demo/error.log"
-server.upload-dirs = ("/tmp")
-index-file.names = ("tree.cgi", "index.html")
-cgi.assign = (".cgi" => "")
-mimetype.assign = (
-  ".html" => "text/html; charset=utf-8",
-  ".css" => "text/css",
-  ".js" => "text/javascript",
-  ".png" => "image/png",
-  ".gif" => "image/gif",
-)
-# Only the CGIs are served: no libraries or tools.
-\$HTTP["url"] =~ "^/(tools|Kordal/lib)/" { url.access-deny = ("") }
-url.access-deny = ("~", ".so")
-CONF
-
-"$demo/bin/kordal-sandbox" --timeout-ms 0 --keep "$root" \
-  --bind /plx="$demo/plx" --bind /run/kordal-demo="$demo/log" \
-  --device ttyS0 --device ttyS1 --device ttyS2 --device ttyS3 \
-  --report "$demo/log/runner.report" \
-  -- /usr/sbin/lighttpd -D -f "$demo/lighttpd.conf" &
+scripts/serve-module.sh "$demo/bin/kordal-sandbox" "$demo/www" "$demo/plx" "$demo" "$port" &
 server=$!
 
 stop() {
@@ -94,6 +69,19 @@ done
 echo "run-demo: serving $demo/www with the demo data of $demo/plx"
 if [ -x "$demo/www/Kordal/tree.cgi" ]; then
   echo "run-demo: open $url"
+  # One page of each kind: the first link of each kind that the tree holds.
+  echo "run-demo: pages of each kind:"
+  tree=$(curl -s "$url" || true)
+  for kind in Quorvel/Quorvel.cgi chanel/serials.cgi chanel/eth.cgi chanel/chanel.cgi driver/Driver.cgi \
+              USO/USO.cgi Attach/Attach.cgi Trend/Trend.cgi; do
+    href=$(grep -o "href=\"\./$kind[^\"]*\"" <<<"$tree" | head -n 1 | sed 's/^href="\.\///; s/"$//' || true)
+    if [ -n "$href" ]; then
+      echo "  http://127.0.0.1:$port/Kordal/$href"
+    fi
+  done
+  if [ -x "$demo/www/plugins/csd.cgi" ]; then
+    echo "  http://127.0.0.1:$port/plugins/csd.cgi?mode=load&section=ttyS1_add (the CSD dialog, shown without its holder page)"
+  fi
 else
   echo "run-demo: the tree CGI is not built yet; serving what is built: http://127.0.0.1:$port/Kordal/"
 fi
