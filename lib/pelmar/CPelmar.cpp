@@ -88,19 +88,20 @@ private:
         // with that hint an insert costs one comparison instead of a search.
         if (!keys_) keys_ = &sections_.try_emplace(sections_.end(), section_)->second;
         key_.assign(p, TextLength(p, eq - p));
-        value_.assign(eq + 1, TextLength(eq + 1, p + n - (eq + 1)));
-        Add(keys_->try_emplace(keys_->end(), key_)->second);
+        const char* v = eq + 1;
+        Add(keys_->try_emplace(keys_->end(), key_)->second, std::string_view(v, TextLength(v, p + n - v)));
     }
 
-    // Appends value_ unless the list holds it already; long lists get an
-    // index so that a key with many values stays linear to load.
-    void Add(std::list<std::string>& values)
+    // Appends value unless the list holds it already; long lists get an
+    // index so that a key with many values stays linear to load. The value
+    // is made straight from the line, without a copy in between.
+    void Add(std::list<std::string>& values, std::string_view value)
     {
         const size_t SCAN_LIMIT = 8;
         if (values.size() < SCAN_LIMIT) {
             for (const std::string& v : values)
-                if (v == value_) return;
-            values.push_back(value_);
+                if (v == value) return;
+            values.emplace_back(value);
             return;
         }
         auto found = index_.find(&values);
@@ -108,8 +109,8 @@ private:
             found = index_.emplace(&values, std::unordered_set<std::string_view>()).first;
             for (const std::string& v : values) found->second.insert(v);
         }
-        if (found->second.count(value_)) return;
-        values.push_back(value_);
+        if (found->second.count(value)) return;
+        values.emplace_back(value);
         found->second.insert(values.back());
     }
 
@@ -117,7 +118,7 @@ private:
     std::string carry_;    // the start of a line that the next piece goes on with
     std::string section_;  // the current section; key lines before any section line go to ""
     KEYS* keys_ = nullptr;
-    std::string key_, value_;
+    std::string key_;
     std::unordered_map<const std::list<std::string>*, std::unordered_set<std::string_view> > index_;
 };
 
