@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchSpawn.h"
+
 extern char** environ;
 
 namespace {
@@ -29,24 +31,8 @@ const char* const ICONV[] = {"/usr/bin/iconv", "-f", "CP866", "-t", "UTF-8", "/p
 // /dev/null; its wall time in microseconds, or -1 when it fails.
 long RunOnce(std::vector<const char*> argv, bool quiet = false)
 {
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (quiet)
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    auto took = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+    bench_spawn::Spawned run = bench_spawn::Spawn(argv, environ, "/dev/null", quiet);
+    return run.ok ? run.us : -1;
 }
 
 long Median(const std::vector<const char*>& argv, int runs)

@@ -91,9 +91,11 @@ size_t Utf8Length(const unsigned char* p, size_t left)
     return n;
 }
 
-// A value as it comes back from a save and a load.
-std::string AsReloaded(const std::string& value)
+// A value as it comes back from a save and a load: written up to its first
+// NUL byte.
+std::string AsReloaded(const std::string& whole)
 {
+    const std::string value = whole.substr(0, whole.find('\0'));
     std::string text;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(value.data());
     for (size_t i = 0; i < value.size();) {

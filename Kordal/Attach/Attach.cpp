@@ -16,7 +16,7 @@ void Run()
          << "<script type='text/javascript' src='../validate.js'></script>\n";
     CAttachPage* page = new CAttachPage(KORDAL_DOCTYPE, QueryString(), head.str());
     page->Build();
-    EndPage(page);
+    LeaveToExit(page);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void Run()
     else
         page = new CQuorvelPage(KORDAL_DOCTYPE, query, head.str());
     page->Build();
-    delete page;
+    LeaveToExit(page);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void Run()
          << "<script type='text/javascript' src='../validate.js'></script>\n";
     CTrendsPage* page = new CTrendsPage(KORDAL_DOCTYPE, QueryString(), head.str());
     page->Build();
-    EndPage(page);
+    LeaveToExit(page);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void Run()
         page = std::make_unique<CEditMultiTagsPage>(KORDAL_DOCTYPE, query, head.str());
     }
     page->Build();
-    EndPage(page.release());
+    LeaveToExit(page.release());
 }
 
 }  // namespace

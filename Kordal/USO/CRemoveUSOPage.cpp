@@ -1,5 +1,6 @@
 #include "CRemoveUSOPage.h"
 
+#include <utility>
 #include <vector>
 
 #include "CPelmar.h"
@@ -9,6 +10,7 @@
 #include "KordalLimits.h"
 #include "KordalNumbers.h"
 #include "KordalPaths.h"
+#include "LeaveToExit.h"
 #include "PageOutput.h"
 #include "Regexp.h"
 #include "SettingsLock.h"
@@ -35,11 +37,12 @@ bool EraseDevice(Pelmar::SECTIONS& sections, const std::string& device, const st
     return sections.erase(DeviceOptionsSectionName(device, chanel)) != 0;
 }
 
-// The section of name, or an empty one.
-Pelmar::KEYS SectionOrEmpty(const Pelmar::SECTIONS& sections, const std::string& name)
+// Takes the keys of the section of name out of sections (none when there is
+// no such section); the section itself stays, empty.
+Pelmar::KEYS TakeSection(Pelmar::SECTIONS& sections, const std::string& name)
 {
-    const Pelmar::KEYS* keys = FindSection(sections, name);
-    return keys ? *keys : Pelmar::KEYS();
+    Pelmar::SECTIONS::iterator it = sections.find(name);
+    return it == sections.end() ? Pelmar::KEYS() : std::move(it->second);
 }
 
 // True when name is a device section of the channel: kind becomes "Options",
@@ -47,6 +50,11 @@ Pelmar::KEYS SectionOrEmpty(const Pelmar::SECTIONS& sections, const std::string&
 bool ParseDeviceSection(const std::string& name, const std::string& chanel, std::string& kind, std::string& device)
 {
     static const CRegexpT<char> pattern("\\[(Options|Attach|Trend) USO(\\d{1,5}) Channel(\\d{1,5})\\]");
+    // Most sections are not the channel's: its name's end rules them out.
+    const size_t tail = chanel.size() + 1;
+    if (name.size() < tail + 8 || name.compare(name.size() - tail, chanel.size(), chanel) != 0 ||
+        name.compare(name.size() - tail - 8, 8, " Channel") != 0)
+        return false;
     MatchResultT m = pattern.MatchExact(name);
     if (!m.IsMatched() || m.Group(name, 3) != chanel) return false;
     kind = m.Group(name, 1);
@@ -87,7 +95,7 @@ void CRemoveUSOPage::Build()
         return;
     }
     SettingsLock lock;
-    Pelmar::CPelmar config(Paths::KORDAL_INI);
+    Pelmar::CPelmar& config = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
     if (!lock.Held() || !LoadForChange(config, Paths::KORDAL_INI)) return;
 
     const std::string options = OptionsSectionName(chanel);
@@ -102,17 +110,19 @@ void CRemoveUSOPage::Build()
     Pelmar::SECTIONS renumbered;
     long next = 1;
     std::string kind, device;
-    for (const auto& s : config.sections) {
+    // The sections move into the new model instead of being copied: each is
+    // taken once, and the old model is dropped.
+    for (auto& s : config.sections) {
         if (!ParseDeviceSection(s.first, chanel, kind, device)) {
-            renumbered.emplace_hint(renumbered.end(), s.first, s.second);
+            renumbered.emplace_hint(renumbered.end(), s.first, std::move(s.second));
             continue;
         }
         if (kind != "Options") continue;  // moves with its device's settings section
         const std::string c = std::to_string(next++);
         const std::string name = DeviceOptionsSectionName(c, chanel);
-        renumbered[name] = s.second;
-        renumbered[AttachSectionName(c, chanel)] = SectionOrEmpty(config.sections, AttachSectionName(device, chanel));
-        renumbered[TrendSectionName(c, chanel)] = SectionOrEmpty(config.sections, TrendSectionName(device, chanel));
+        renumbered[name] = std::move(s.second);
+        renumbered[AttachSectionName(c, chanel)] = TakeSection(config.sections, AttachSectionName(device, chanel));
+        renumbered[TrendSectionName(c, chanel)] = TakeSection(config.sections, TrendSectionName(device, chanel));
         PrintPage(name);
     }
     config.sections.swap(renumbered);

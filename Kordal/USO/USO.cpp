@@ -20,17 +20,20 @@ void Run()
     head << "<link rel=\"stylesheet\" href=\"USO.css\" type=\"text/css\">\n"
          << "<script type='text/javascript' src='./USO_script.js'></script>\n";
 
-    CTolvan* page = new CUSOPage(KORDAL_DOCTYPE, query, head.str());
-    const std::string mode = page->request->params["mode"];
-    if (mode == "save" || mode == "savemulti") {
-        delete page;
+    // The probe page only reads the dispatch parameter (the dialog loads
+    // kordal.ini as it is made); its frame is never printed.
+    CTolvan* probe = new CTolvan(KORDAL_DOCTYPE, query, "");
+    const std::string mode = probe->request->params["mode"];
+    delete probe;
+    CTolvan* page;
+    if (mode == "save" || mode == "savemulti")
         page = new CSaveUSOPage(KORDAL_DOCTYPE, query, "");
-    } else if (mode == "del" || mode == "delmulti") {
-        delete page;
+    else if (mode == "del" || mode == "delmulti")
         page = new CRemoveUSOParamPage(KORDAL_DOCTYPE, query, "");
-    }
+    else
+        page = new CUSOPage(KORDAL_DOCTYPE, query, head.str());
     page->Build();
-    delete page;
+    LeaveToExit(page);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ void Run()
 {
     CTolvan* page = new CAddUSOPage(KORDAL_DOCTYPE, QueryString(), "");
     page->Build();
-    delete page;
+    LeaveToExit(page);
 }
 
 }  // namespace

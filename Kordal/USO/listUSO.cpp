@@ -11,7 +11,7 @@ void Run()
 {
     CTolvan* page = new CUSOListPage(KORDAL_DOCTYPE, QueryString(), "");
     page->Build();
-    delete page;
+    LeaveToExit(page);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ void Run()
 {
     CTolvan* page = new CRemoveUSOPage(std::string(), Init(), "");
     page->Build();
-    delete page;
+    LeaveToExit(page);
 }
 
 }  // namespace

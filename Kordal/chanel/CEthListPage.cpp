@@ -7,6 +7,7 @@
 
 #include "CPelmar.h"
 #include "ChanelSections.h"
+#include "LeaveToExit.h"
 #include "Ports.h"
 #include "DialogTitle.h"
 #include "DriversList.h"
@@ -67,7 +68,7 @@ void CEthListPage::Build()
                                {"width=\"40%\"", "width=\"30%\"", "width=\"10%\""}, "", "100%"));
 
     // One row per endpoint, by the first of its channels in section order.
-    Pelmar::CPelmar kordalIni(Paths::KORDAL_INI);
+    Pelmar::CPelmar& kordalIni = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
     kordalIni.Load();
     std::set<EndpointKey> shown;
     int row = 1;

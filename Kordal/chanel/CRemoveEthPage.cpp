@@ -4,6 +4,7 @@
 #include "CPelmar.h"
 #include "ConfigChange.h"
 #include "KordalPaths.h"
+#include "LeaveToExit.h"
 #include "SettingsLock.h"
 #include "ChanelSections.h"
 #include "Ports.h"
@@ -30,7 +31,7 @@ void CRemoveEthPage::Build()
 {
     CTolvan::Build();
     SettingsLock lock;
-    Pelmar::CPelmar kordalIni(Paths::KORDAL_INI);
+    Pelmar::CPelmar& kordalIni = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
     if (!lock.Held() || !LoadForChange(kordalIni, Paths::KORDAL_INI)) return;
 
     const std::string requestId = IP_addr_remote + IP_port_remote + IP_port_local;

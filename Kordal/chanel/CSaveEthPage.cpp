@@ -8,6 +8,7 @@
 #include "KordalLimits.h"
 #include "KordalNumbers.h"
 #include "KordalPaths.h"
+#include "LeaveToExit.h"
 #include "Ports.h"
 #include "SettingsLock.h"
 
@@ -33,7 +34,7 @@ void CSaveEthPage::Build()
 {
     CTolvan::Build();
     SettingsLock lock;
-    Pelmar::CPelmar kordalIni(Paths::KORDAL_INI);
+    Pelmar::CPelmar& kordalIni = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
     if (!lock.Held() || !LoadForChange(kordalIni, Paths::KORDAL_INI)) return;
 
     const long long a = ReadLong(Pelmar::NextChannelNumber(kordalIni));

@@ -6,6 +6,7 @@
 #include "COMPortsList.h"
 #include "CPelmar.h"
 #include "ChanelSections.h"
+#include "LeaveToExit.h"
 #include "Ports.h"
 #include "DialogTitle.h"
 #include "KordalPaths.h"
@@ -45,7 +46,7 @@ void CSerialsListPage::Build()
     COMPortsList list;
     for (int n : list.GetPorts()) table[n] = true;
 
-    Pelmar::CPelmar kordalIni(Paths::KORDAL_INI);
+    Pelmar::CPelmar& kordalIni = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
     kordalIni.Load();
     for (const auto& section : kordalIni.sections) {
         if (section.first.find("serial") == std::string::npos) continue;

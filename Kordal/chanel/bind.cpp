@@ -35,7 +35,7 @@ void Run()
             page = new CSavePage(KORDAL_DOCTYPE, query, head);
     }
     page->Build();
-    delete page;
+    LeaveToExit(page);
 }
 
 }  // namespace

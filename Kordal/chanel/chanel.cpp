@@ -33,7 +33,7 @@ void Run()
     else
         page = new CTCPChanelPage(KORDAL_DOCTYPE, query, head.str());
     page->Build();
-    delete page;
+    LeaveToExit(page);
 }
 
 }  // namespace

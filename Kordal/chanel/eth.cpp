@@ -29,7 +29,7 @@ void Run()
         page = new CRemoveEthPage(KORDAL_DOCTYPE, query, "");
     }
     page->Build();
-    delete page;
+    LeaveToExit(page);
 }
 
 }  // namespace

@@ -7,6 +7,6 @@ int main()
     return RunPage([] {
         CSerialsListPage* page = new CSerialsListPage(KORDAL_DOCTYPE, QueryString(), "");
         page->Build();
-        delete page;
+        LeaveToExit(page);
     });
 }

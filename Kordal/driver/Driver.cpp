@@ -20,7 +20,7 @@ void Run()
 
     CTolvan* page = new CDriverPage(KORDAL_DOCTYPE, QueryString(), head.str());
     page->Build();
-    delete page;
+    LeaveToExit(page);
 }
 
 }  // namespace

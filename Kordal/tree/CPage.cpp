@@ -10,6 +10,7 @@
 #include "CTree.h"
 #include "CTreeBuilder.h"
 #include "KordalPaths.h"
+#include "LeaveToExit.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ void CPage::BuildTree()
     // The page is the last thing the process does: the model and the tree
     // are left to the exit instead of being freed node by node, which costs
     // a fifth of the page on a large configuration.
-    Pelmar::CPelmar& model = *new Pelmar::CPelmar(Paths::KORDAL_INI);
+    Pelmar::CPelmar& model = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
     model.Load();   // a missing file leaves the model empty
 
-    CTree& tree = *new CTree;
+    CTree& tree = LeaveToExit(new CTree);
     CTreeBuilder(model.sections, index).Build(tree, ports.ports);
     // One buffer for the whole tree, reserved for the usual item size, so
     // a large tree is not copied while it grows.

@@ -24,7 +24,7 @@ namespace {
 
 const size_t CHUNK = 64 * 1024;  // bytes read, or converted and written, at a time
 
-// Names, keys and values are texts: each ends at its first NUL byte.
+// A line, a name, a key and a value are texts: each ends at its first NUL byte.
 size_t TextLength(const char* p, size_t n)
 {
     const void* nul = std::memchr(p, '\0', n);
@@ -72,6 +72,7 @@ private:
     {
         // The line ends at its first carriage return; a ":" starts a comment,
         // which takes the blanks and tabs before it along.
+        n = TextLength(p, n);
         if (const void* cr = std::memchr(p, '\r', n)) n = static_cast<const char*>(cr) - p;
         if (const void* colon = std::memchr(p, ':', n)) {
             n = static_cast<const char*>(colon) - p;
@@ -79,7 +80,7 @@ private:
         }
         const char* eq = static_cast<const char*>(std::memchr(p, '=', n));
         if (n >= 2 && p[0] == '[' && p[n - 1] == ']') {
-            section_.assign(p, TextLength(p, n));
+            section_.assign(p, n);
             keys_ = nullptr;  // the section appears with its first key line
             return;
         }
@@ -87,20 +88,21 @@ private:
         // A saved file is sorted, so new sections and keys go at the end:
         // with that hint an insert costs one comparison instead of a search.
         if (!keys_) keys_ = &sections_.try_emplace(sections_.end(), section_)->second;
-        key_.assign(p, TextLength(p, eq - p));
-        value_.assign(eq + 1, TextLength(eq + 1, p + n - (eq + 1)));
-        Add(keys_->try_emplace(keys_->end(), key_)->second);
+        key_.assign(p, eq - p);
+        const char* v = eq + 1;
+        Add(keys_->try_emplace(keys_->end(), key_)->second, std::string_view(v, p + n - v));
     }
 
-    // Appends value_ unless the list holds it already; long lists get an
-    // index so that a key with many values stays linear to load.
-    void Add(std::list<std::string>& values)
+    // Appends value unless the list holds it already; long lists get an
+    // index so that a key with many values stays linear to load. The value
+    // is made straight from the line, without a copy in between.
+    void Add(std::list<std::string>& values, std::string_view value)
     {
         const size_t SCAN_LIMIT = 8;
         if (values.size() < SCAN_LIMIT) {
             for (const std::string& v : values)
-                if (v == value_) return;
-            values.push_back(value_);
+                if (v == value) return;
+            values.emplace_back(value);
             return;
         }
         auto found = index_.find(&values);
@@ -108,8 +110,8 @@ private:
             found = index_.emplace(&values, std::unordered_set<std::string_view>()).first;
             for (const std::string& v : values) found->second.insert(v);
         }
-        if (found->second.count(value_)) return;
-        values.push_back(value_);
+        if (found->second.count(value)) return;
+        values.emplace_back(value);
         found->second.insert(values.back());
     }
 
@@ -117,7 +119,7 @@ private:
     std::string carry_;    // the start of a line that the next piece goes on with
     std::string section_;  // the current section; key lines before any section line go to ""
     KEYS* keys_ = nullptr;
-    std::string key_, value_;
+    std::string key_;
     std::unordered_map<const std::list<std::string>*, std::unordered_set<std::string_view> > index_;
 };
 

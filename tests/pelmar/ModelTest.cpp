@@ -196,22 +196,22 @@ TEST(PelmarModel, CharactersIconvDropsBecomeQuestionMarksToo)
 
 // A NUL byte is a byte like any other inside a line: section names, keys and
 // values keep it through a load and a save.
-// Section names, keys and values are texts that end at their first NUL byte,
-// in the file as in the model.
-TEST(PelmarModel, NulEndsNamesKeysAndValues)
+// A line read is a text that ends at its first NUL byte, and so is every
+// name, key and value written.
+TEST(PelmarModel, NulEndsLinesAndTexts)
 {
-    const char raw[] = "[S\0x]\nk\0y=ab\0cd\n[T]\nk=ab\0cd\nk=ab\nm=\0z\n";
+    const char raw[] = "[S]\nk=ab\0cd\nk=ab\nm=\0z\nn\0o=p\n[U\0]\nq=r\n";
     ScratchDir dir;
     WriteBytes(dir / "kordal.ini", std::string(raw, sizeof raw - 1));
     CPelmar model(dir / "kordal.ini");
     ASSERT_EQ(0, model.Load());
     std::list<std::string> values;
-    EXPECT_EQ(0, model.GetValue("[S", "k", values));
+    EXPECT_EQ(0, model.GetValue("[S]", "k", values));
     EXPECT_EQ((std::list<std::string>{"ab"}), values);
-    EXPECT_EQ(0, model.GetValue("[T]", "k", values));
-    EXPECT_EQ((std::list<std::string>{"ab"}), values);
+    EXPECT_EQ(0, model.GetValue("[S]", "q", values));  // "[U" is no section line
+    EXPECT_EQ((std::list<std::string>{"r"}), values);
     ASSERT_EQ(0, model.Save());
-    EXPECT_EQ("[S\nk=ab\n[T]\nk=ab\n", ReadBytes(dir / "kordal.ini"));
+    EXPECT_EQ("[S]\nk=ab\nq=r\n", ReadBytes(dir / "kordal.ini"));
 
     CPelmar made(dir / "made.ini");
     made.SetValue("[U]", "k", std::string("cd\0ef", 5));

@@ -2,10 +2,10 @@
 // hostile values (markup, traversal, huge numbers, NUL and line feeds, the
 // longest query string), against a realistic and a hostile stored
 // configuration, whose channels the requests also name one by one. Each run
-// must end in time without a signal, show no injected markup, read no file
-// outside the configuration, write nothing but what its page documents, and
-// leave kordal.ini whole (SweepChecks.h). A program that is not installed
-// yet is skipped with a note.
+// must end in time without a signal, answer in its page's frame, show no
+// injected markup, read no file outside the configuration, write nothing but
+// what its page documents, and leave kordal.ini and vkrconf.ini whole
+// (SweepChecks.h). A program that is not installed yet is skipped with a note.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +48,13 @@ std::string QueryWith(const Params& base, const std::string& param, const std::s
     return Query(params);
 }
 
+// Whether the request with param attacked is answered with nothing at all: an
+// unknown mode of a program in its own frame (csd.cgi).
+bool Silent(const SweepRequest& row, const std::string& param)
+{
+    return row.program->ownFrame && param == "mode";
+}
+
 // The largest value of repeated markup whose request stays within limit bytes.
 std::string LargeValue(const Params& base, const std::string& param, size_t limit)
 {
@@ -80,13 +87,16 @@ std::vector<Request> Requests(const SweepRequest& row, const Configuration& conf
     const bool realistic = &config == &Realistic();
 
     std::vector<Request> requests;
-    // A GET request, and the same as a POST body where the page reads one.
+    // A GET request, and with alsoPost the same as a POST body where the page
+    // reads one. The body goes through the same request decoder as the query
+    // string, so that only the base requests, the values marked stored and
+    // the large body are sent both ways.
     auto add = [&](const std::string& param, const std::string& label, const std::string& value,
-                   const std::string& query, Change change) {
-        Request r{(param.empty() ? "query string" : param) + " = " + label, value, base, change};
+                   const std::string& query, Change change, bool alsoPost = true) {
+        Request r{(param.empty() ? "query string" : param) + " = " + label, value, base, change, Silent(row, param)};
         r.run.query = query;
         requests.push_back(r);
-        if (!row.program->post) return;
+        if (!row.program->post || !alsoPost) return;
         r.label += " (POST)";
         r.run.method = "POST";
         r.run.query.clear();
@@ -101,16 +111,17 @@ std::vector<Request> Requests(const SweepRequest& row, const Configuration& conf
         add("", chanel.first, "", Query(chanel.second), row.change);
 
     for (const std::string& param : row.params) {
-        // An attacked mode is no mode: the page shows its list or bare frame.
-        const Change change = param == "mode" ? Change::None : row.change;
+        // An attacked mode is no mode: the page shows its list or bare frame,
+        // or answers nothing; where every non-empty mode saves, it still saves.
+        const Change change = param == "mode" && !row.program->anyModeSaves ? Change::None : row.change;
         for (const AttackValue& v : AttackValues())
             if ((realistic || v.stored) && AppliesTo(v, param))
-                add(param, v.label, v.value, QueryWith(row.base, param, v.value), change);
+                add(param, v.label, v.value, QueryWith(row.base, param, v.value), change, v.stored);
         if (!realistic) continue;
         // The longest query string execve takes; a page that reads POST also
         // gets a 1 MB body.
         Request large{(param.empty() ? "query string" : param) + " = the longest query string",
-                      LargeValue(row.base, param, kMaxQueryString), base, change};
+                      LargeValue(row.base, param, kMaxQueryString), base, change, Silent(row, param)};
         large.run.query = QueryWith(row.base, param, large.value);
         requests.push_back(large);
         if (row.program->post) {
@@ -187,7 +198,7 @@ std::vector<SweepParam> SweepParams()
     std::vector<SweepParam> params;
     for (const SweepRequest& row : SweepRequests()) {
         params.push_back({&row, &Realistic()});
-        params.push_back({&row, &Hostile()});
+        params.push_back({&row, row.program->listsDevices ? &HostileFewDevices() : &Hostile()});
     }
     return params;
 }

@@ -39,10 +39,13 @@ const std::vector<AttackValue>& AttackValues()
 bool AppliesTo(const AttackValue& value, const std::string& param)
 {
     static const std::set<std::string> names = {"",          "SectionName", "type_USO",   "type_protocol",
-                                                "type_USO1", "type_protocol1", "TypeUSO", "TypeProtocol"};
+                                                "type_USO1", "type_protocol1", "TypeUSO", "TypeProtocol",
+                                                "typeUSO",   "typeProtocol"};
     static const std::set<std::string> numbers = {"com",        "com_new",           "count",
                                                   "IP_port_remote", "IP_port_local", "IP_port_remote_new",
-                                                  "IP_port_local_new", "key",       "console"};
+                                                  "IP_port_local_new", "key",       "console",
+                                                  "USO",        "USO1",              "ChanelSectionNum",
+                                                  "sectionNumber"};
     switch (value.kind) {
     case ValueKind::Traversal: return names.count(param) != 0;
     case ValueKind::Number: return numbers.count(param) != 0;

@@ -1,8 +1,11 @@
 #include "Configurations.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AttackValues.h"
+#include "KordalLimits.h"
+#include "KordalNumbers.h"
 #include "Sandbox.h"
 
 namespace robustness {
@@ -17,7 +20,7 @@ std::string Staged(const std::string& path, const std::string& utf8)
     return ini ? kordal_test::ToCp866(utf8) : utf8;
 }
 
-// fixtures/<name>: kordal.ini, services.ini and olddrv.ini go to /plx/settings,
+// fixtures/<name>: kordal.ini, services.ini, olddrv.ini and vkrconf.ini go to /plx/settings,
 // drivers/* to the drivers directory; links names a per-driver link and the
 // description file it stands for. The links are staged as copies of their
 // files (the sandbox stages files only); the pages open them the same way
@@ -27,7 +30,7 @@ Configuration Load(const std::string& name, const std::map<std::string, std::str
     Configuration c;
     c.name = name;
     const fs::path dir = fs::path(KORDAL_TEST_DIR) / "fixtures" / name;
-    for (const char* file : {"kordal.ini", "services.ini", "olddrv.ini"}) {
+    for (const char* file : {"kordal.ini", "services.ini", "olddrv.ini", "vkrconf.ini"}) {
         const std::string path = std::string("/plx/settings/") + file;
         c.files[path] = Staged(path, kordal_test::ReadFile((dir / file).string()));
     }
@@ -53,6 +56,24 @@ const Configuration& Realistic()
 const Configuration& Hostile()
 {
     static const Configuration c = Load("hostile", {{"ModbusRTU", "modbus.ini"}});
+    return c;
+}
+
+const Configuration& HostileFewDevices()
+{
+    static const Configuration c = [] {
+        Configuration few = Hostile();
+        few.name = "hostile_few_devices";
+        std::string& ini = few.files.at(kKordalIni);
+        const std::string key = "\nquan_USO=";
+        for (size_t at = ini.find(key); at != std::string::npos; at = ini.find(key, at + 1)) {
+            const size_t value = at + key.size();
+            const size_t end = std::min(ini.find('\n', value), ini.size());
+            if (ReadLong(ini.substr(value, end - value)) > Limits::MAX_SECTION_NUMBER)
+                ini.replace(value, end - value, "3");
+        }
+        return few;
+    }();
     return c;
 }
 

@@ -1,5 +1,6 @@
 #include "HtmlScan.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <set>
@@ -24,12 +25,18 @@ std::string Lower(std::string s)
     return s;
 }
 
-// The position of the end tag </name (any case) at or after from, or npos.
+// The position of the end tag </name (any case; name in lower case) at or
+// after from, or npos. Looks only at each "</", so that a large page with
+// many such elements is scanned in one pass.
 size_t FindEndTag(const std::string& html, size_t from, const std::string& name)
 {
-    const std::string lowered = Lower(html.substr(from));
-    size_t at = lowered.find("</" + name);
-    return at == std::string::npos ? std::string::npos : from + at;
+    for (size_t at = html.find("</", from); at != std::string::npos; at = html.find("</", at + 2)) {
+        if (html.size() - at - 2 < name.size()) return std::string::npos;
+        size_t k = 0;
+        while (k < name.size() && std::tolower(static_cast<unsigned char>(html[at + 2 + k])) == name[k]) ++k;
+        if (k == name.size()) return at;
+    }
+    return std::string::npos;
 }
 
 // Reads the tag that starts at html[pos] == '<'; returns the position behind it.
@@ -84,6 +91,39 @@ void CheckScript(const std::string& js, const std::string& where, std::vector<st
         found.push_back("script code runs alert in " + where + ": " + js.substr(0, 300));
     else if (unterminated)
         found.push_back("a quote breaks out of a script string in " + where + ": " + js.substr(0, 300));
+}
+
+// An image file of the module's own: "./<name>.png", "./<name>.gif" or
+// "../<name>.gif", the name of letters only.
+bool OwnImageFile(const std::string& v)
+{
+    const size_t dir = v.compare(0, 2, "./") == 0 ? 2 : v.compare(0, 3, "../") == 0 ? 3 : 0;
+    if (dir == 0 || v.size() < dir + 5) return false;
+    const std::string ext = v.substr(v.size() - 4);
+    if (ext != ".png" && ext != ".gif") return false;
+    return std::all_of(v.begin() + dir, v.end() - 4, [](char c) { return IsAlpha(c); });
+}
+
+// The pages' own fixed markup that would otherwise count as injected: their
+// state, legend and wait images (an image file of the module's own with at
+// most an alt text), the general options page's body handler and the grey
+// group fields' focus handler.
+bool OwnImage(const Tag& tag)
+{
+    if (tag.name != "img") return false;
+    bool src = false;
+    for (const auto& attribute : tag.attributes) {
+        if (attribute.first == "src" && OwnImageFile(attribute.second)) src = true;
+        else if (attribute.first != "alt") return false;
+    }
+    return src;
+}
+
+bool OwnHandler(const Tag& tag, const std::pair<std::string, std::string>& attribute)
+{
+    if (tag.name == "body" && attribute.first == "onload") return attribute.second == "OnPageLoad()";
+    if (tag.name == "input" && attribute.first == "onfocus") return attribute.second == "onFocus(event)";
+    return false;
 }
 
 }  // namespace
@@ -208,18 +248,20 @@ std::vector<std::string> InjectedMarkup(const std::string& response)
     static const std::set<std::string> attributes = {"onerror", "onmouseover", "onfocus", "onload"};
     int textareaBalance = 0;
     for (const Tag& tag : markup.tags) {
-        const std::string at = " at offset " + std::to_string(tag.offset) + ": " + html.substr(tag.offset, 120);
+        auto at = [&] { return " at offset " + std::to_string(tag.offset) + ": " + html.substr(tag.offset, 120); };
         if (tag.name == "textarea") textareaBalance += tag.end ? -1 : 1;
         if (textareaBalance < 0) {
-            found.push_back("a </textarea> without its <textarea>" + at);
+            found.push_back("a </textarea> without its <textarea>" + at());
             textareaBalance = 0;
         }
-        if (!tag.end && elements.count(tag.name)) found.push_back("element <" + tag.name + ">" + at);
+        if (!tag.end && elements.count(tag.name) && !OwnImage(tag))
+            found.push_back("element <" + tag.name + ">" + at());
         for (const auto& attribute : tag.attributes) {
+            if (OwnHandler(tag, attribute)) continue;
             if (attributes.count(attribute.first))
-                found.push_back("attribute " + attribute.first + " of <" + tag.name + ">" + at);
+                found.push_back("attribute " + attribute.first + " of <" + tag.name + ">" + at());
             if (attribute.first.compare(0, 2, "on") == 0)
-                CheckScript(DecodeReferences(attribute.second), attribute.first + " of <" + tag.name + ">" + at,
+                CheckScript(DecodeReferences(attribute.second), attribute.first + " of <" + tag.name + ">" + at(),
                             found);
         }
     }

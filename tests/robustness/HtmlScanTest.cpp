@@ -28,6 +28,9 @@ TEST(HtmlScan, FlagsInjectedMarkup)
         "<button onclick=\"del(''','1')\">",                                // a lone quote
         "<script>var s = '</script><script>alert(1)</script>';</script>",   // out of a script element
         "serial\n\"></script><script>alert(1)</script>\n",                  // a plain text line
+        "<img src=\"../a/b.gif\">",                                         // an image not of the page's own
+        "<body onload=\"alert(1)\">",                                       // a body handler not the page's own
+        "<input onfocus=\"x()\">",                                          // a focus handler not the page's own
     };
     for (const char* html : injected) EXPECT_FALSE(InjectedMarkup(kHeader + html).empty()) << html;
 }
@@ -46,6 +49,11 @@ TEST(HtmlScan, PassesEscapedValuesAndTheFrame)
     }
     CTolvan frame(KORDAL_DOCTYPE, "", "<script type='text/javascript' src='./bind.js'></script>\n");
     EXPECT_TRUE(InjectedMarkup(frame.output.str() + "<body></body></html>").empty());
+    // The pages' own state images and body handler.
+    EXPECT_TRUE(InjectedMarkup(kHeader + "<body onload=\"OnPageLoad()\"><img src=\"./FillBind.png\"> </img>" +
+                               "<img src=\"./NotFillNotBind.png\" alt=\"x\"><img src=\"../MsgWaitConf.gif\">" +
+                               "<img src=\"./MsgWaitConf.gif\"/><input onFocus=\"onFocus(event)\"></body>")
+                    .empty());
 }
 
 }  // namespace

@@ -82,6 +82,64 @@ KEYS Kept(const std::string& name, KEYS keys)
     return ::testing::AssertionSuccess();
 }
 
+// Only the three general options changed or went: every other key of
+// [General Options] (quan_channels too) and every other section as it was.
+::testing::AssertionResult OptionsOnly(const SECTIONS& before, const SECTIONS& after)
+{
+    auto others = [](const std::string& name, KEYS keys) {
+        if (name == kGeneral)
+            for (const char* option : {"var_primary", "work_mode", "roll_trend_conv"}) keys.erase(option);
+        return keys;
+    };
+    for (const auto& section : before) {
+        auto found = after.find(section.first);
+        const KEYS kept = found == after.end() ? KEYS() : others(found->first, found->second);
+        if ((found == after.end() && section.first != kGeneral) || others(section.first, section.second) != kept)
+            return ::testing::AssertionFailure() << "section " << section.first << " changed beyond the options:\n"
+                                                 << Dump(before, section.first) << "became\n"
+                                                 << Dump(after, section.first);
+    }
+    for (const auto& section : after)
+        if (!before.count(section.first) && section.first != kGeneral)
+            return ::testing::AssertionFailure() << "a section appeared: " << section.first;
+    return ::testing::AssertionSuccess();
+}
+
+const CRegexpT<char>& DevicePattern();
+
+// Only devices changed: sections [Options|Attach|Trend USO<i> Channel<N>]
+// and quan_USO of [Options Channel<N>]; every other section and key as it was.
+::testing::AssertionResult DevicesOnly(const SECTIONS& before, const SECTIONS& after)
+{
+    auto isDevice = [](const std::string& name) { return DevicePattern().MatchExact(name).IsMatched(); };
+    auto kept = [](const std::string& name, KEYS keys) {
+        if (name.compare(0, 16, "[Options Channel") == 0) keys.erase("quan_USO");
+        return keys;
+    };
+    for (const auto& section : before) {
+        if (isDevice(section.first)) continue;
+        auto found = after.find(section.first);
+        if (found == after.end()) return ::testing::AssertionFailure() << "section " << section.first << " is lost";
+        if (kept(section.first, section.second) != kept(found->first, found->second))
+            return ::testing::AssertionFailure() << "section " << section.first << " changed beyond its devices:\n"
+                                                 << Dump(before, section.first) << "became\n"
+                                                 << Dump(after, section.first);
+    }
+    for (const auto& section : after)
+        if (!before.count(section.first) && !isDevice(section.first))
+            return ::testing::AssertionFailure() << "a section appeared that is no device's: " << section.first;
+    return ::testing::AssertionSuccess();
+}
+
+// A reader of the file that ends lines or strings there would see other keys.
+::testing::AssertionResult NoNewControlBytes(const std::string& before, const std::string& after)
+{
+    for (const char c : {'\0', '\r'})
+        if (after.find(c) != std::string::npos && before.find(c) == std::string::npos)
+            return ::testing::AssertionFailure() << (c ? "a carriage return" : "a NUL byte") << " reached the file";
+    return ::testing::AssertionSuccess();
+}
+
 // No line of an injected value became a key or section of its own.
 ::testing::AssertionResult NoInjectedLines(const SECTIONS& after)
 {
@@ -274,27 +332,75 @@ bool IsChanelOwned(const std::string& section)
 {
     if (after == before) return ::testing::AssertionSuccess();
     if (change == Change::None) return ::testing::AssertionFailure() << "kordal.ini changed on a page that only reads";
+    if (change == Change::CsdSection) return ::testing::AssertionFailure() << "kordal.ini changed on a csd.cgi save";
     if (after.empty()) return ::testing::AssertionFailure() << "kordal.ini is gone or empty";
-    // A reader of the file that ends lines or strings there would see other keys.
-    for (const char c : {'\0', '\r'})
-        if (after.find(c) != std::string::npos && before.find(c) == std::string::npos)
-            return ::testing::AssertionFailure() << (c ? "a carriage return" : "a NUL byte") << " reached the file";
+    ::testing::AssertionResult result = NoNewControlBytes(before, after);
+    if (!result) return result;
     SECTIONS b, a;
     ::testing::AssertionResult loaded = LoadIni(before, b);
     if (!loaded) return ::testing::AssertionFailure() << "the original: " << loaded.message();
     loaded = LoadIni(after, a);
     if (!loaded) return loaded;
-    ::testing::AssertionResult result = NoInjectedLines(a);
-    if (result) result = OthersKept(b, a);
+    result = NoInjectedLines(a);
+    if (result && change == Change::Options) result = OptionsOnly(b, a);
+    else if (result && change == Change::Devices) result = DevicesOnly(b, a);
+    else if (result) result = OthersKept(b, a);
     if (result) {
         switch (change) {
         case Change::Adds: result = AddsOnly(b, a); break;
         case Change::Moves: result = PortsMovedOnly(b, a); break;
         case Change::Renumbers: result = RenumberedWhole(b, a); break;
-        case Change::None: break;
+        case Change::None:
+        case Change::Options:
+        case Change::CsdSection:
+        case Change::Devices: break;
         }
     }
     return result;
+}
+
+::testing::AssertionResult CsdSectionKept(const std::string& before, const std::string& after)
+{
+    if (after == before) return ::testing::AssertionSuccess();
+    if (after.empty()) return ::testing::AssertionFailure() << "vkrconf.ini is gone or empty";
+    ::testing::AssertionResult result = NoNewControlBytes(before, after);
+    if (!result) return result;
+    SECTIONS b, a;
+    ::testing::AssertionResult loaded = LoadIni(before, b);
+    if (!loaded) return ::testing::AssertionFailure() << "the original: " << loaded.message();
+    loaded = LoadIni(after, a);
+    if (!loaded) return loaded;
+    result = NoInjectedLines(a);
+    if (!result) return result;
+
+    static const std::set<std::string> channelKeys = {"tty",          "tel",          "tout",       "com_baud",
+                                                      "com_databits", "com_stopbits", "com_parity", "Init_str",
+                                                      "string"};
+    auto others = [](KEYS keys) {
+        for (const std::string& key : channelKeys) keys.erase(key);
+        return keys;
+    };
+    std::string changed;
+    for (const auto& section : b) {
+        auto found = a.find(section.first);
+        if (found == a.end()) return ::testing::AssertionFailure() << "section " << section.first << " is lost";
+        if (found->second == section.second) continue;
+        if (!changed.empty() || others(section.second) != others(found->second))
+            return ::testing::AssertionFailure() << "section " << section.first << " changed beyond one channel:\n"
+                                                 << Dump(b, section.first) << "became\n"
+                                                 << Dump(a, section.first);
+        changed = section.first;
+    }
+    for (const auto& section : a) {
+        if (b.count(section.first)) continue;
+        if (!changed.empty() || !others(section.second).empty())
+            return ::testing::AssertionFailure() << "a section appeared beside the channel's: " << section.first;
+        changed = section.first;
+    }
+    if (changed.empty()) return ::testing::AssertionFailure() << "the file changed, but none of its sections did";
+    if (First(a, changed, "string").empty())
+        return ::testing::AssertionFailure() << "the channel " << changed << " was stored without its string";
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace robustness

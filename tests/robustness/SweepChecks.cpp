@@ -18,6 +18,20 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// What csd.cgi puts before its header when a save stored nothing.
+const char kRefusedStatus[] = "Status: 500 Internal Server Error\n";
+
+// A csd.cgi save that stored nothing answers refused; one that answered
+// without the status must have stored the channel, and only that.
+void CheckCsdSave(bool refused, const std::string& before, const std::string* after, std::vector<std::string>& faults)
+{
+    if (!after) faults.push_back("removed " + std::string(kVkrconfIni));
+    else if (refused && *after != before) faults.push_back("a save answered as refused changed vkrconf.ini");
+    else if (!refused && *after == before) faults.push_back("a save answered as stored left vkrconf.ini as it was");
+    else if (::testing::AssertionResult kept = CsdSectionKept(before, *after); !kept)
+        faults.push_back("vkrconf.ini: " + std::string(kept.message()));
+}
+
 }  // namespace
 
 std::string Shown(const std::string& value)
@@ -43,8 +57,15 @@ std::vector<std::string> Faults(const Program& program, const Request& request, 
     else if (r.exitCode != 0 && !(program.console && r.exitCode == 255))
         faults.push_back("exit status " + std::to_string(r.exitCode));
 
+    const bool ended = !r.timedOut && !r.signal;
+    const bool csdSave = program.ownFrame && request.change == Change::CsdSection;
+    const bool refused = csdSave && StartsWith(r.out, kRefusedStatus);
     if (program.html) {
-        if (!r.timedOut && !r.signal && !StartsWith(r.out, "pragma: no-cache\n"))
+        const std::string header = "pragma: no-cache\n";
+        const size_t at = refused ? sizeof kRefusedStatus - 1 : 0;
+        if (ended && request.silent && !r.out.empty())
+            faults.push_back("answered a request it should answer with nothing: " + Shown(r.out));
+        else if (ended && !request.silent && r.out.compare(at, header.size(), header) != 0)
             faults.push_back("the response lacks the page's HTTP header: " + Shown(r.out));
         for (const std::string& found : InjectedMarkup(r.out)) faults.push_back("injected markup: " + found);
     }
@@ -56,6 +77,10 @@ std::vector<std::string> Faults(const Program& program, const Request& request, 
     for (const auto& file : staged) {
         if (file.first == kKordalIni || StartsWith(file.first, "/dev/")) continue;
         auto after = r.files.find(file.first);
+        if (csdSave && ended && file.first == kVkrconfIni) {
+            CheckCsdSave(refused, file.second, after == r.files.end() ? nullptr : &after->second, faults);
+            continue;
+        }
         if (after == r.files.end()) faults.push_back("removed " + file.first);
         else if (after->second != file.second) faults.push_back("changed " + file.first);
     }
@@ -73,8 +98,9 @@ std::vector<std::string> Faults(const Program& program, const Request& request, 
         faults.push_back("removed " + std::string(kKordalIni));
     }
 
-    // Links: only the tree makes them, one per description file of the
-    // drivers directory, named without "/" and pointing at that file.
+    // Links: only the tree and the general options form make them, one per
+    // description file of the drivers directory, named without "/" and
+    // pointing at that file.
     for (const auto& link : r.links) {
         const bool inDrivers = StartsWith(link.first, kDriversDir) &&
                                link.first.find('/', sizeof kDriversDir - 1) == std::string::npos;

@@ -14,6 +14,7 @@ struct Request {
     std::string value;  // the value as sent (decoded)
     kordal_test::CgiRun run;
     Change change;      // what the request may do to kordal.ini
+    bool silent = false;  // answered with nothing at all (csd.cgi's unknown modes)
 };
 
 // Every fault of one run, one line each: it did not end in time, ended by a
@@ -21,7 +22,9 @@ struct Request {
 // injected markup; the response or kordal.ini shows text of a file outside
 // the configuration; a staged file changed or went, a file or a link
 // appeared that the program does not make; kordal.ini shows more than the
-// request's change (ConfigurationKept).
+// request's change (ConfigurationKept). A csd.cgi save answered with its
+// "Status: 500" line must leave vkrconf.ini as it was, one answered without it
+// must have stored one channel (CsdSectionKept).
 std::vector<std::string> Faults(const Program& program, const Request& request, const kordal_test::CgiResult& r);
 
 // A value fit for a message: control bytes shown, long texts shortened.

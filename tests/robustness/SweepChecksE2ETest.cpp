@@ -55,4 +55,55 @@ TEST(SweepChecks, SeeEveryFaultOfAWeakPage)
     }
 }
 
+// The checks of a program in its own frame (csd.cgi): a save's status line
+// against what it did to vkrconf.ini, a request to be answered with nothing;
+// and the changes of the general options and of devices to kordal.ini.
+TEST(SweepChecks, SeeTheFaultsOfSavesAndOfTheirOwnFrame)
+{
+    const Program weak = {ROBUSTNESS_WEAK_CGI, true, false, false, false};
+    const Program ownFrame = {ROBUSTNESS_WEAK_CGI, true, false, false, false, true};
+    const struct {
+        const Program* program;
+        const char* query;
+        Change change;
+        bool silent;
+        const char* fault;  // "" for none
+    } cases[] = {
+        {&ownFrame, "fault=refused", Change::CsdSection, false, ""},
+        {&ownFrame, "fault=refused&value=%5BttyS2_add%5D%0Atty%3Dx", Change::CsdSection, false,
+         "a save answered as refused changed vkrconf.ini"},
+        {&ownFrame, "", Change::CsdSection, false, "a save answered as stored left vkrconf.ini as it was"},
+        {&ownFrame, "fault=appendcsd&value=%5BttyS9_add%5D%0Atty%3Dx%0Astring%3Dx", Change::CsdSection, false, ""},
+        {&ownFrame, "fault=appendcsd&value=%5BttyS9_add%5D%0Aapn%3Dx", Change::CsdSection, false,
+         "a section appeared beside the channel's"},
+        {&ownFrame, "fault=appendcsd&value=other%3D1", Change::CsdSection, false, "changed beyond one channel"},
+        {&ownFrame, "fault=appendcsd&value=%5BttyS9_add%5D%0Atty%3Dx", Change::CsdSection, false,
+         "stored without its string"},
+        {&ownFrame, "fault=append&value=x%3D1", Change::CsdSection, false, "kordal.ini changed on a csd.cgi save"},
+        {&ownFrame, "fault=noheader", Change::None, true, ""},
+        {&ownFrame, "", Change::None, true, "answered a request it should answer with nothing"},
+        {&ownFrame, "fault=refused", Change::None, false, "lacks the page's HTTP header"},
+        {&weak, "fault=drop&value=%5BModules%5D", Change::Options, false,
+         "section [Modules] changed beyond the options"},
+        {&weak, "fault=drop&value=%5BModules%5D", Change::Devices, false, "section [Modules] is lost"},
+        {&weak, "fault=drop&value=%5BOptions%20USO1%20Channel3%5D", Change::Devices, false, ""},
+        {&weak, "fault=append&value=%5BModules2%5D%0Ax%3D1", Change::Devices, false, "no device's: [Modules2]"},
+    };
+    for (const auto& c : cases) {
+        Request request{c.query, "", {}, c.change, c.silent};
+        request.run.cgi = ROBUSTNESS_WEAK_CGI;
+        request.run.query = c.query;
+        request.run.rawFiles = Realistic().files;
+        request.run.devices = Realistic().devices;
+        const std::vector<std::string> faults = Faults(*c.program, request, kordal_test::RunCgi(request.run));
+        std::string all;
+        for (const std::string& f : faults) all += f + "\n";
+        if (*c.fault == '\0')
+            EXPECT_TRUE(faults.empty()) << c.query << ":\n" << all;
+        else
+            EXPECT_NE(std::string::npos, all.find(c.fault))
+                << c.query << " should show \"" << c.fault << "\":\n" << all;
+    }
+}
+
 }  // namespace

@@ -8,7 +8,8 @@ namespace robustness {
 
 namespace {
 
-// The installed programs: path, html, post, makesLinks, console (SweepTable.h).
+// The installed programs: path, html, post, makesLinks, console, then where
+// given ownFrame, anyModeSaves, listsDevices (SweepTable.h).
 const Program kTree = {"Kordal/tree.cgi", true, false, true, false};
 const Program kChanel = {"Kordal/chanel/chanel.cgi", true, false, false, false};
 const Program kSerials = {"Kordal/chanel/serials.cgi", true, false, false, false};
@@ -18,6 +19,22 @@ const Program kGetBuffer = {"console/getBuffer.cgi", false, false, false, true};
 const Program kGetCompressedBuffer = {"console/getCompressedBuffer.cgi", false, false, false, true};
 const Program kKeyPressed = {"console/keyPressed.cgi", false, false, false, true};
 const Program kSwitchConsole = {"console/switchConsole.cgi", false, false, false, true};
+const Program kDriver = {"Kordal/driver/Driver.cgi", true, false, false, false, false, false, true};
+// The form makes the missing per-driver links; every non-empty mode saves.
+const Program kQuorvel = {"Kordal/Quorvel/Quorvel.cgi", true, false, true, false, false, true, true};
+// Its own frame: "Status: 500" on a save that stored nothing, nothing at all for an unknown mode.
+const Program kCsd = {"plugins/csd.cgi", true, false, false, false, true};
+const Program kUSO = {"Kordal/USO/USO.cgi", true, true, false, false};
+const Program kAddUSO = {"Kordal/USO/addUSO.cgi", true, false, false, false};
+const Program kListUSO = {"Kordal/USO/listUSO.cgi", true, false, false, false, false, false, true};
+const Program kRemoveUSO = {"Kordal/USO/removeUSO.cgi", true, true, false, false};
+const Program kTrend = {"Kordal/Trend/Trend.cgi", true, false, false, false};
+const Program kAttach = {"Kordal/Attach/Attach.cgi", true, false, false, false};
+const Program kEditTags = {"Kordal/Trend/editTags.cgi", true, true, false, false};
+const Program kAddTag = {"Kordal/Trend/addTag.cgi", true, false, false, false};
+// The same programs installed a second time beside the operative list.
+const Program kEditTagsAttach = {"Kordal/Attach/editTags.cgi", true, true, false, false};
+const Program kAddTagAttach = {"Kordal/Attach/addTag.cgi", true, false, false, false};
 
 // A query made of first and then as many repetitions of next(k), k = 1, 2 ...,
 // as the longest query string holds.
@@ -116,6 +133,119 @@ std::vector<SweepRequest> Build()
     r.push_back({"bind_save_serial", &kBind, {{"mode", "save"}, {"ChanelType", "serial"}, {"com", "2"}, {"com_new", "4"}},
                  {"com_new"}, Change::Moves, {}});
 
+    // The driver page of a serial, a TCP and a UDP channel; SectionName names
+    // the driver, whose description file the page opens.
+    r.push_back({"driver_serial", &kDriver, {{"com", "1"}, {"SectionName", "Modbus(RTU)Channel1"}},
+                 {"com", "SectionName"}, Change::None, {}});
+    r.push_back({"driver_tcp", &kDriver,
+                 {{"IP_addr_remote", "10.0.0.1"}, {"IP_port_remote", "502"}, {"IP_port_local", ""},
+                  {"SectionName", "Modbus(TCP)Channel3"}},
+                 {"IP_addr_remote", "IP_port_remote"}, Change::None, {}});
+    r.push_back({"driver_udp", &kDriver,
+                 {{"IP_addr_remote", "10.0.0.2"}, {"IP_port_remote", "7000"}, {"IP_port_local", "7001"},
+                  {"SectionName", "IEC(104)Channel5"}},
+                 {"IP_port_local"}, Change::None, {}});
+
+    // The general options: the form with the overview of every channel, and
+    // the save of its three options.
+    r.push_back({"Quorvel_form", &kQuorvel, {}, {""}, Change::None, {}});
+    r.push_back({"Quorvel_save", &kQuorvel,
+                 {{"mode", "save"}, {"work_mode", "2"}, {"roll_trend_conv", "2"}, {"var_primary", "ВД2"}},
+                 {"mode", "work_mode", "roll_trend_conv", "var_primary"}, Change::Options,
+                 {{"no options", "mode=save"}}});
+
+    // The CSD channel dialog and its save; the channel is named by section.
+    r.push_back({"csd_load", &kCsd, {{"mode", "load"}, {"section", "ttyS1_add"}}, {"mode", "section"}, Change::None,
+                 {{"the largest port number", "mode=load&section=ttyS99999_add"},
+                  {"a port number of six digits", "mode=load&section=ttyS999999_add"}}});
+    // A section that would not read back as written is refused: one with a
+    // colon, a carriage return or a tab (a line feed drops the parameter).
+    const Params csdSave = {{"mode", "save"},         {"section", "ttyS2_add"}, {"tty", "ttyS2"},
+                            {"tel", "*99#"},          {"tout", "60"},           {"com_baud", "115200"},
+                            {"com_databits", "8"},    {"com_stopbits", "1"},    {"com_parity", "not"},
+                            {"Init_str", "ATZ"}};
+    auto csdSection = [&csdSave](const std::string& section) {
+        Params params = csdSave;
+        params[1].second = section;
+        return Query(params);
+    };
+    r.push_back({"csd_save_settings", &kCsd, csdSave,
+                 {"com_baud", "com_databits", "com_stopbits", "com_parity", "Init_str"}, Change::CsdSection, {}});
+    r.push_back({"csd_save", &kCsd, csdSave, {"section", "tty", "tel", "tout"}, Change::CsdSection,
+                 {{"a section with a colon", csdSection("ttyS2:add")},
+                  {"a section with a carriage return", csdSection("ttyS2\r_add")},
+                  {"a section with a tab", csdSection("ttyS2\t_add")},
+                  {"no section", "mode=save&tty=ttyS2&tel=1&tout=60"}}});
+
+    // The device dialog of one device, of a group, of a UDP channel's device;
+    // its saves and parameter removals (SectionName is attacked in the save
+    // and removal of one device: the group ones parse it the same way).
+    r.push_back({"USO_dialog", &kUSO, {{"SectionName", "USO1Modbus(RTU)Channel1"}, {"com", "1"}},
+                 {"SectionName", "com", "mode"}, Change::None, {}});
+    r.push_back({"USO_dialog_multi", &kUSO,
+                 {{"SectionName", "Modbus(RTU)Channel1"}, {"mode", "multi"}, {"com", "1"}, {"type_USO", "Modbus"},
+                  {"type_protocol", "RTU"}},
+                 {"SectionName", "type_USO", "type_protocol"}, Change::None, {}});
+    r.push_back({"USO_dialog_udp", &kUSO,
+                 {{"SectionName", "USO1IEC(104)Channel5"}, {"IP_addr_remote", "10.0.0.2"}, {"IP_port_remote", "7000"},
+                  {"IP_port_local", "7001"}},
+                 {"IP_addr_remote", "IP_port_local"}, Change::None, {}});
+    r.push_back({"USO_save", &kUSO,
+                 {{"mode", "save"}, {"SectionName", "USO1Modbus(RTU)Channel1"}, {"paramname1", "address"},
+                  {"value1", "7"}},
+                 {"SectionName", "paramname1", "value1"}, Change::Devices, {}});
+    r.push_back({"USO_savemulti", &kUSO,
+                 {{"mode", "savemulti"}, {"SectionName", "Modbus(RTU)Channel1"}, {"USO1", "1"}, {"USO2", "2"},
+                  {"paramname1", "address"}, {"value1", "5"}},
+                 {"USO1", "paramname1", "value1"}, Change::Devices, {}});
+    r.push_back({"USO_del", &kUSO,
+                 {{"mode", "del"}, {"SectionName", "USO1Modbus(RTU)Channel1"}, {"paramname1", "name"}},
+                 {"SectionName", "paramname1"}, Change::Devices, {}});
+    r.push_back({"USO_delmulti", &kUSO,
+                 {{"mode", "delmulti"}, {"SectionName", "Modbus(RTU)Channel1"}, {"USO1", "1"}, {"USO2", "2"},
+                  {"paramname1", "name"}},
+                 {"USO1", "paramname1"}, Change::Devices, {}});
+
+    // Adding devices from a template device or from the description, the
+    // device list of a template port, removing devices.
+    r.push_back({"addUSO_template", &kAddUSO,
+                 {{"portID", "1"}, {"USO", "1"}, {"count", "2"}, {"ChanelSectionNum", "1"}},
+                 {"portID", "USO", "count", "ChanelSectionNum"}, Change::Devices, {}});
+    r.push_back({"addUSO_description", &kAddUSO,
+                 {{"portID", "notemplate"}, {"count", "1"}, {"ChanelSectionNum", "1"}}, {"count"}, Change::Devices,
+                 {}});
+    r.push_back({"listUSO", &kListUSO, {{"portID", "1"}, {"ChanelSectionNum", "1"}}, {"portID", "ChanelSectionNum"},
+                 Change::None, {}});
+    r.push_back({"removeUSO", &kRemoveUSO, {{"sectionNumber", "1"}, {"USO1", "2"}}, {"sectionNumber", "USO1"},
+                 Change::Devices, {}});
+
+    // The archive and operative tag lists of a device, the tag dialogs.
+    r.push_back({"Trend_serial", &kTrend, {{"SectionName", "TrendUSO1Modbus(RTU)Channel1"}, {"com", "1"}},
+                 {"SectionName", "com"}, Change::None, {}});
+    r.push_back({"Trend_tcp", &kTrend,
+                 {{"SectionName", "TrendUSO1Modbus(TCP)Channel3"}, {"IP_addr_remote", "10.0.0.1"},
+                  {"IP_port_remote", "502"}, {"IP_port_local", ""}},
+                 {"IP_addr_remote", "IP_port_remote"}, Change::None, {}});
+    r.push_back({"Trend_udp", &kTrend,
+                 {{"SectionName", "TrendUSO1IEC(104)Channel5"}, {"IP_addr_remote", "10.0.0.2"},
+                  {"IP_port_remote", "7000"}, {"IP_port_local", "7001"}},
+                 {"IP_port_local"}, Change::None, {}});
+    r.push_back({"Attach_serial", &kAttach, {{"SectionName", "AttachUSO1Modbus(RTU)Channel1"}, {"com", "1"}},
+                 {"SectionName", "com"}, Change::None, {}});
+    const Params editTags = {{"TypeUSO", "Modbus"},     {"TypeProtocol", "RTU"}, {"buttonName", "btn_EditParams1"},
+                             {"tagname1", "Temp(1,2)"}, {"bind1", "Смп1.Перо1"}, {"koef1", "1.5"}};
+    r.push_back({"editTags", &kEditTags, editTags,
+                 {"TypeUSO", "TypeProtocol", "buttonName", "tagname1", "bind1", "koef1"}, Change::None, {}});
+    r.push_back({"editTags_multi", &kEditTags,
+                 {{"mode", "multi"}, {"TypeUSO", "Modbus"}, {"TypeProtocol", "RTU"}, {"tagname1", "Temp(1,2)"},
+                  {"tagname2", "Level(7)"}},
+                 {"mode", "tagname2"}, Change::None, {}});
+    r.push_back({"addTag", &kAddTag, {{"typeUSO", "Modbus"}, {"typeProtocol", "RTU"}}, {"typeUSO", "typeProtocol"},
+                 Change::None, {}});
+    r.push_back({"editTags_attach", &kEditTagsAttach, editTags, {}, Change::None, {}});
+    r.push_back({"addTag_attach", &kAddTagAttach, {{"typeUSO", "Modbus"}, {"typeProtocol", "RTU"}}, {}, Change::None,
+                 {}});
+
     // The web console.
     r.push_back({"getBuffer", &kGetBuffer, {}, {""}, Change::None, {}});
     r.push_back({"getCompressedBuffer", &kGetCompressedBuffer, {}, {""}, Change::None, {}});
@@ -143,6 +273,19 @@ std::string First(const Pelmar::SECTIONS& sections, const std::string& section, 
     if (s == sections.end()) return "";
     auto k = s->second.find(key);
     return k == s->second.end() || k->second.empty() ? "" : k->second.front();
+}
+
+// The device a SectionName starts with: "USO<i>", "TrendUSO<i>" or
+// "AttachUSO<i>", or "".
+std::string DevicePrefix(const std::string& sectionName)
+{
+    for (const std::string lead : {"USO", "TrendUSO", "AttachUSO"}) {
+        if (sectionName.compare(0, lead.size(), lead) != 0) continue;
+        size_t end = lead.size();
+        while (end < sectionName.size() && sectionName[end] >= '0' && sectionName[end] <= '9') ++end;
+        return sectionName.substr(0, end);
+    }
+    return "";
 }
 
 // The kind of port a request names: "serial", "tcp", "udp" or "".
@@ -193,6 +336,10 @@ std::vector<std::pair<std::string, Params> > StoredChanelRequests(const SweepReq
             if (kv.first == "type_USO" || kv.first == "type_USO1") kv.second = First(sections, options, "type_USO");
             if (kv.first == "type_protocol" || kv.first == "type_protocol1")
                 kv.second = First(sections, options, "type_protocol");
+            // "<type_USO>(<type_protocol>)Channel<N>" after the device, if any.
+            if (kv.first == "SectionName" && kv.second.find('(') != std::string::npos)
+                kv.second = DevicePrefix(kv.second) + First(sections, options, "type_USO") + "(" +
+                            First(sections, options, "type_protocol") + ")Channel" + number;
         }
         if (params != request.base) requests.emplace_back("the stored channel " + name, params);
     }

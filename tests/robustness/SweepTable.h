@@ -18,6 +18,14 @@ struct Program {
     bool post;             // reads a POST body (through Init) as well as the query string
     bool makesLinks;       // creates the per-driver links in the drivers directory
     bool console;          // a web console CGI (consoles under /dev, the selector file in /tmp)
+    // Its own frame (csd.cgi) rather than the module's: a failed save puts a
+    // CGI "Status: 500" line before the header, an unknown mode answers nothing.
+    bool ownFrame = false;
+    // Every non-empty mode is the save (Quorvel.cgi): an attacked mode still saves.
+    bool anyModeSaves = false;
+    // Prints a row per stored device up to quan_USO: swept against the hostile
+    // configuration with few devices (HostileFewDevices).
+    bool listsDevices = false;
 };
 
 struct SweepRequest {
@@ -34,8 +42,11 @@ const std::vector<SweepRequest>& SweepRequests();
 
 // The base request turned to each channel stored in sections whose kind
 // (serial, tcp, udp) the request names: its port parameters set to the
-// channel's port, its driver parameters (type_USO and type_protocol, or the
-// first numbered pair) to the channel's driver. Each comes with a label.
+// channel's port, its driver parameters (type_USO and type_protocol, the
+// first numbered pair, or a SectionName of the form
+// "<type_USO>(<type_protocol>)Channel<N>", after a device "USO<i>",
+// "TrendUSO<i>" or "AttachUSO<i>" where it has one) to the channel's driver.
+// Each comes with a label.
 std::vector<std::pair<std::string, Params> > StoredChanelRequests(const SweepRequest& request,
                                                                   const Pelmar::SECTIONS& sections);
 

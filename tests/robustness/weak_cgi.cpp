@@ -13,6 +13,7 @@
 namespace {
 
 const char kKordalIni[] = "/plx/settings/kordal.ini";
+const char kVkrconfIni[] = "/plx/settings/vkrconf.ini";
 
 std::string Decode(const std::string& text)
 {
@@ -60,7 +61,13 @@ int main()
     const std::string value = Param(query, "value");
 
     if (fault == "noheader") return 0;
+    // A save refused with a CGI status line, writing value to vkrconf.ini all the same.
+    if (fault == "refused") {
+        std::printf("Status: 500 Internal Server Error\n");
+        if (!value.empty()) Write(kVkrconfIni, Read(kVkrconfIni) + value + "\n");
+    }
     std::printf("pragma: no-cache\nContent-type: text/html\n\n<HTML><body>");
+    if (fault == "appendcsd") Write(kVkrconfIni, Read(kVkrconfIni) + value + "\n");
     if (fault == "reflect") std::printf("<input value=\"%s\">", value.c_str());
     if (fault == "read") std::printf("<p>%s</p>", Read(value.c_str()).c_str());
     if (fault == "crash") {
