@@ -14,8 +14,8 @@ const int DEVICES = 8;
 inline std::string Driver(int d)
 {
     std::ostringstream f;
-    f << "[driver drv" << d << "]\ntype_USO=T" << d << "\ntype_protocol=P" << d
-      << "\nDescription=(Драйвер номер " << d << " (тест))\n\n[OptionUSO drv" << d
+    f << "[driver drv" << d << "]\ntype_USO=T" << d << "\ntype_protocol=P" << d << "\nDescription=(Драйвер номер " << d
+      << " (тест))\n\n[OptionUSO drv" << d
       << "]\naddress=address,TypeControl=NUMBER,Description=(Адрес),DefaultValue=(1),Data=(MIN=1;MAX=247)\n";
     return f.str();
 }
@@ -32,8 +32,7 @@ inline std::string Config(int channels)
                 << "\ncom_baud=9600\ncom_databits=8\ncom_parity=not\ncom_stopbits=1\ndata_flow=HD\n";
             break;
         case 1:
-            ini << "[Channel" << n << " tcp]\nIP_addr_remote=10.0." << n / 250 << "." << n % 250
-                << "\nIP_port=502\n";
+            ini << "[Channel" << n << " tcp]\nIP_addr_remote=10.0." << n / 250 << "." << n % 250 << "\nIP_port=502\n";
             break;
         default:
             ini << "[Channel" << n << " udp]\nIP_addr_remote=10.1." << n / 250 << "." << n % 250
@@ -44,8 +43,7 @@ inline std::string Config(int channels)
         for (int i = 1; i <= DEVICES; ++i) {
             ini << "[Options USO" << i << " Channel" << n << "]\naddress=" << i << "\nperiod=1000\n";
             ini << "[Attach USO" << i << " Channel" << n << "]\n";
-            for (int k = 1; k <= 5; ++k)
-                ini << "ВД" << k << "=Value" << k << "(" << i << "," << k << "),koef=1\n";
+            for (int k = 1; k <= 5; ++k) ini << "ВД" << k << "=Value" << k << "(" << i << "," << k << "),koef=1\n";
             ini << "[Trend USO" << i << " Channel" << n << "]\n";
             for (int k = 1; k <= 3; ++k)
                 ini << "Смп" << i << ".Перо" << k << "=Value" << k << "(" << i << "," << k << ")\n";

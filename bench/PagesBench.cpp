@@ -54,8 +54,8 @@ std::vector<Page> Pages(int channels)
 {
     const int s = LastOfKind(channels, 0), t = LastOfKind(channels, 1), u = LastOfKind(channels, 2);
     const std::string com = std::to_string(s % 8 + 1), comNew = std::to_string((s + 1) % 8 + 1);
-    const std::string drv = "T" + std::to_string(s % bench_config::DRIVERS) + "(P" +
-                            std::to_string(s % bench_config::DRIVERS) + ")";
+    const std::string drv =
+        "T" + std::to_string(s % bench_config::DRIVERS) + "(P" + std::to_string(s % bench_config::DRIVERS) + ")";
     const std::string typeUSO = "T" + std::to_string(s % bench_config::DRIVERS);
     const std::string typeProtocol = "P" + std::to_string(s % bench_config::DRIVERS);
     const std::string sn = std::to_string(s);
@@ -79,7 +79,8 @@ std::vector<Page> Pages(int channels)
              "&ChanelType_new=serial&com_new=" + comNew,
          true},
         {"bind save", "Kordal/chanel/bind.cgi",
-         "mode=save&ChanelType=udp&" + udp + "&IP_addr_remote_new=10.9.9.9&IP_port_remote_new=7000&IP_port_local_new=7001",
+         "mode=save&ChanelType=udp&" + udp +
+             "&IP_addr_remote_new=10.9.9.9&IP_port_remote_new=7000&IP_port_local_new=7001",
          true},
         {"Driver.cgi", "Kordal/driver/Driver.cgi", channel, false},
         {"USO dialog", "Kordal/USO/USO.cgi", device, false},
@@ -109,8 +110,9 @@ std::vector<Page> Pages(int channels)
     };
 }
 
-const char VKRCONF[] = "[ttyS1_add]\ntty=ttyS1\ntel=+79001234567\ntout=30\ncom_baud=9600\ncom_databits=7\n"
-                       "com_stopbits=2\ncom_parity=even\nInit_str=AT&F\n[gprs]\napn=internet\n";
+const char VKRCONF[] =
+    "[ttyS1_add]\ntty=ttyS1\ntel=+79001234567\ntout=30\ncom_baud=9600\ncom_databits=7\n"
+    "com_stopbits=2\ncom_parity=even\nInit_str=AT&F\n[gprs]\napn=internet\n";
 
 // Runs every page on both configurations, in turn; false when a page is
 // broken.
@@ -150,15 +152,12 @@ bool Measure(const std::string& stage, const int sizes[2], int runs, std::map<st
         }
         // The name may hold blanks: the eight numbers are the last fields.
         size_t at = line.size();
-        for (int blanks = 0; blanks < 8 && at != std::string::npos && at > 0; ++blanks)
-            at = line.rfind(' ', at - 1);
-        if (at == std::string::npos || at == 0)
-            continue;
+        for (int blanks = 0; blanks < 8 && at != std::string::npos && at > 0; ++blanks) at = line.rfind(' ', at - 1);
+        if (at == std::string::npos || at == 0) continue;
         Figures f[2];
         if (std::sscanf(line.c_str() + at + 1, "%ld %ld %ld %ld %ld %ld %ld %ld", &f[0].pageUs, &f[0].floorUs,
                         &f[0].pageKb, &f[0].floorKb, &f[1].pageUs, &f[1].floorUs, &f[1].pageKb, &f[1].floorKb) == 8)
-            for (int s = 0; s < 2; ++s)
-                figures[s][line.substr(0, at)] = f[s];
+            for (int s = 0; s < 2; ++s) figures[s][line.substr(0, at)] = f[s];
     }
     if (result.exitCode != 0 || broken) {
         std::fprintf(stderr, "the run failed (exit %d, signal %d%s)\n%s", result.exitCode, result.signal,
@@ -193,8 +192,8 @@ int main(int argc, char** argv)
     const bool ok = Measure(stage, sizes, runs, figures, bytes);
     std::printf("%d runs each; kordal.ini of %d channels: %zu bytes, of %d channels: %zu bytes\n", runs, sizes[0],
                 bytes[0], sizes[1], bytes[1]);
-    std::printf("%-16s %10s %10s %8s %8s %10s %10s %9s\n", "page", "ms", "floor ms", "x floor", "x floor",
-                "growth", "peak MB", "floor MB");
+    std::printf("%-16s %10s %10s %8s %8s %10s %10s %9s\n", "page", "ms", "floor ms", "x floor", "x floor", "growth",
+                "peak MB", "floor MB");
     std::printf("%-16s %10d %10d %8d %8d %4d->%-5d %10d %9d\n", "", sizes[1], sizes[1], sizes[1], sizes[0], sizes[0],
                 sizes[1], sizes[1], sizes[1]);
     for (const Page& page : Pages(sizes[1])) {

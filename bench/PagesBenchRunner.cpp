@@ -52,17 +52,14 @@ struct Figures {
 bool Copy(const char* from, const char* to)
 {
     int in = ::open(from, O_RDONLY);
-    if (in < 0)
-        return false;
+    if (in < 0) return false;
     int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     char buffer[65536];
     ssize_t n = 0;
     bool ok = out >= 0;
-    while (ok && (n = ::read(in, buffer, sizeof buffer)) > 0)
-        ok = ::write(out, buffer, static_cast<size_t>(n)) == n;
+    while (ok && (n = ::read(in, buffer, sizeof buffer)) > 0) ok = ::write(out, buffer, static_cast<size_t>(n)) == n;
     ::close(in);
-    if (out >= 0)
-        ok = ::close(out) == 0 && ok;
+    if (out >= 0) ok = ::close(out) == 0 && ok;
     return ok && n == 0;
 }
 
@@ -72,11 +69,9 @@ public:
     Configurations(const char* first, const char* second) : ini{first, second} {}
     void Use(int c, bool saves)
     {
-        if (c == current && !saves)
-            return;
+        if (c == current && !saves) return;
         Copy(ini[c], KORDAL_INI);
-        if (saves)
-            Copy(VKRCONF_KEPT, VKRCONF_INI);
+        if (saves) Copy(VKRCONF_KEPT, VKRCONF_INI);
         current = c;
     }
 
@@ -96,8 +91,7 @@ public:
                 texts.push_back(*e);
         texts.push_back("QUERY_STRING=" + query);
         texts.push_back("REQUEST_METHOD=GET");
-        for (std::string& t : texts)
-            pointers.push_back(&t[0]);
+        for (std::string& t : texts) pointers.push_back(&t[0]);
         pointers.push_back(nullptr);
     }
     char* const* Envp() const { return pointers.data(); }
@@ -109,10 +103,8 @@ private:
 
 std::string Why(const bench_spawn::Spawned& run)
 {
-    if (run.us < 0)
-        return "did not start";
-    if (WIFSIGNALED(run.status))
-        return "killed by signal " + std::to_string(WTERMSIG(run.status));
+    if (run.us < 0) return "did not start";
+    if (WIFSIGNALED(run.status)) return "killed by signal " + std::to_string(WTERMSIG(run.status));
     return "exit status " + std::to_string(WEXITSTATUS(run.status));
 }
 
@@ -120,8 +112,7 @@ std::string Why(const bench_spawn::Spawned& run)
 bench_spawn::Spawned Floor(bool saves)
 {
     std::vector<const char*> iconv = {"/usr/bin/iconv", "-f", "CP866", "-t", "UTF-8", KORDAL_INI};
-    if (!saves)
-        return bench_spawn::Spawn(iconv, environ);
+    if (!saves) return bench_spawn::Spawn(iconv, environ);
     auto start = std::chrono::steady_clock::now();
     int fd = ::open(FLOOR_OUT, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bench_spawn::Spawned run = bench_spawn::Spawn(iconv, environ, "/dev/null", false, "/dev/null", fd);
@@ -213,7 +204,6 @@ int main(int argc, char** argv)
     }
     // Only the measurements go back: the large files stay in the sandbox.
     const char* const made[] = {argv[4], argv[5], VKRCONF_KEPT, FLOOR_OUT, PAGE_OUT, KORDAL_INI};
-    for (const char* file : made)
-        ::unlink(file);
+    for (const char* file : made) ::unlink(file);
     return ok ? 0 : 1;
 }

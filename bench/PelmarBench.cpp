@@ -164,7 +164,9 @@ int main(int argc, char** argv)
         std::printf("%5.2f MB, %6zu sections: Load+Save %7.1f ms (%.1f ms/MB)\n", mb, model.sections.size(),
                     pelmar * 1000, pelmar * 1000 / mb);
     }
-    double iconv = Best([&] { return TimeProgram({"iconv", "-f", "CP866", "-t", "UTF-8", path, "-o", path + ".utf8"}); });
+    double iconv = Best([&] {
+        return TimeProgram({"iconv", "-f", "CP866", "-t", "UTF-8", path, "-o", path + ".utf8"});
+    });
     std::printf("iconv of the largest: %.1f ms\n", iconv * 1000);
     std::printf("ratio: %.2f (target: about 3 or less)\n", pelmar / iconv);
 

@@ -33,7 +33,7 @@ int main(int argc, char** argv)
 {
     bool callgrind = argc > 1 && std::strcmp(argv[1], "--callgrind") == 0;
     const char* unit = callgrind ? "M instr" : "ms";
-    double scale = callgrind ? 1e6 : 1e3;   // instructions or microseconds
+    double scale = callgrind ? 1e6 : 1e3;  // instructions or microseconds
     const int sizes[] = {125, 250, 500};
     double perChannel[3] = {0, 0, 0};
     double ratio = 0;
@@ -41,8 +41,7 @@ int main(int argc, char** argv)
         kordal_test::CgiRun run;
         run.cgi = TREE_BENCH_RUNNER;
         run.args = {std::string(KORDAL_STAGE_DIR) + "/Kordal/tree.cgi", callgrind ? "1" : std::to_string(RUNS)};
-        if (callgrind)
-            run.args.push_back("--callgrind");
+        if (callgrind) run.args.push_back("--callgrind");
         run.devices = {"ttyS0", "ttyS1", "ttyS2", "ttyS3"};
         run.files["/plx/settings/kordal.ini"] = Config(sizes[s]);
         for (int d = 0; d < DRIVERS; ++d)
@@ -55,7 +54,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "run failed: %s%s\n", result.out.c_str(), result.err.c_str());
             return 1;
         }
-        if (callgrind) {   // kept for callgrind_annotate
+        if (callgrind) {  // kept for callgrind_annotate
             std::ofstream(std::string(TREE_BENCH_DIR) + "/callgrind.tree-" + std::to_string(sizes[s]))
                 << result.files["/tmp/callgrind.tree"];
         }

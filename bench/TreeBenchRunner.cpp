@@ -40,8 +40,7 @@ long Median(const std::vector<const char*>& argv, int runs)
     std::vector<long> times;
     for (int i = 0; i < runs; ++i) {
         long t = RunOnce(argv);
-        if (t < 0)
-            return -1;
+        if (t < 0) return -1;
         times.push_back(t);
     }
     std::sort(times.begin(), times.end());
@@ -53,8 +52,7 @@ long Instructions(std::vector<const char*> argv, const char* name)
 {
     std::string out = std::string("--callgrind-out-file=/tmp/callgrind.") + name;
     argv.insert(argv.begin(), {"/usr/bin/valgrind", "--tool=callgrind", out.c_str()});
-    if (RunOnce(argv, true) < 0)
-        return -1;
+    if (RunOnce(argv, true) < 0) return -1;
     std::ifstream in(out.substr(std::strlen("--callgrind-out-file=")));
     std::string line;
     while (std::getline(in, line))
@@ -72,7 +70,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<const char*> iconv(std::begin(ICONV), std::end(ICONV));
-    RunOnce({argv[1]});   // the first run makes the per-driver links
+    RunOnce({argv[1]});  // the first run makes the per-driver links
     long tree = 0, conv = 0;
     if (argc > 3 && std::strcmp(argv[3], "--callgrind") == 0) {
         tree = Instructions({argv[1]}, "tree");

@@ -26,31 +26,24 @@ void RemoveKeyFile()
 // stalling the open.
 int EnsureKeyFile()
 {
-    if (::access(kKeyFile, F_OK) == 0)
-        return 0;
+    if (::access(kKeyFile, F_OK) == 0) return 0;
     int fd = OpenNoFollow(kKeyFile, O_RDWR | O_CREAT | O_NONBLOCK, 0666);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     return ::close(fd) == 0 ? 0 : -1;
 }
 
-} // namespace
+}  // namespace
 
-CActiveConsole::CActiveConsole()
-    : m_id(0), m_key(0), m_value(nullptr), m_creator(false), m_attached(false)
-{
-}
+CActiveConsole::CActiveConsole() : m_id(0), m_key(0), m_value(nullptr), m_creator(false), m_attached(false) {}
 
 CActiveConsole::~CActiveConsole()
 {
-    if (m_attached)
-        ::shmdt(m_value);
+    if (m_attached) ::shmdt(m_value);
 }
 
 int CActiveConsole::Open()
 {
-    if (EnsureKeyFile() != 0)
-        return -1;
+    if (EnsureKeyFile() != 0) return -1;
 
     m_key = ::ftok(kKeyFile, kProjectId);
     if (m_key == static_cast<key_t>(-1)) {
@@ -70,8 +63,7 @@ int CActiveConsole::Open()
 
     void* addr = ::shmat(m_id, nullptr, 0);
     if (addr == reinterpret_cast<void*>(-1)) {
-        if (m_creator)
-            ::shmctl(m_id, IPC_RMID, nullptr);
+        if (m_creator) ::shmctl(m_id, IPC_RMID, nullptr);
         RemoveKeyFile();
         return -1;
     }
@@ -97,8 +89,7 @@ long CActiveConsole::Get() const
 
 int CActiveConsole::Set(unsigned n)
 {
-    if (n < 1 || n > 9)
-        return -1;
+    if (n < 1 || n > 9) return -1;
     *m_value = static_cast<int>(n);
     return 0;
 }

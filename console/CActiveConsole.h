@@ -4,8 +4,7 @@
 #include <sys/types.h>
 #include <string>
 
-class CActiveConsole
-{
+class CActiveConsole {
 public:
     CActiveConsole();
     ~CActiveConsole();

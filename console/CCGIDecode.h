@@ -6,8 +6,7 @@
 #include <utility>
 #include <vector>
 
-class CCGIDecode
-{
+class CCGIDecode {
 public:
     CCGIDecode();
     virtual ~CCGIDecode();

@@ -8,8 +8,7 @@
 #include "CActiveConsole.h"
 #include "CCGIDecode.h"
 
-class CCgiProcessBase
-{
+class CCgiProcessBase {
 public:
     CCgiProcessBase();
     virtual int Process() = 0;

@@ -6,8 +6,7 @@
 
 #include "CCgiProcessBase.h"
 
-class CCgi_GetBuffer : public CCgiProcessBase
-{
+class CCgi_GetBuffer : public CCgiProcessBase {
 public:
     CCgi_GetBuffer();
     int Process() override;

@@ -11,9 +11,7 @@ int CCgi_GetCompressedBuffer::Send()
 {
     unsigned char* packed = nullptr;
     unsigned long packedLength = 0;
-    if (DeflateBuffer(m_cells.data(), m_cells.size(), Z_DEFAULT_COMPRESSION,
-                      &packed, &packedLength) != 0)
-        return -1;
+    if (DeflateBuffer(m_cells.data(), m_cells.size(), Z_DEFAULT_COMPRESSION, &packed, &packedLength) != 0) return -1;
 
     const unsigned char length[4] = {
         static_cast<unsigned char>(packedLength & 0xFF),

@@ -4,8 +4,7 @@
 // 4 bytes little-endian, then the stream.
 #include "CCgi_GetBuffer.h"
 
-class CCgi_GetCompressedBuffer : public CCgi_GetBuffer
-{
+class CCgi_GetCompressedBuffer : public CCgi_GetBuffer {
 public:
     int Send() override;
 };

@@ -3,8 +3,7 @@
 // active console's terminal /dev/tty<N>, as if typed.
 #include "CCgiProcessBase.h"
 
-class CCgi_KeyPressed : public CCgiProcessBase
-{
+class CCgi_KeyPressed : public CCgiProcessBase {
 public:
     int Process() override;
 };

@@ -12,13 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#define FUZZ_CHECK(cond, what)                                                              \
-    do {                                                                                    \
-        if (!(cond)) {                                                                      \
-            std::fprintf(stderr, "FUZZ CHECK FAILED at %s:%d: %s\n  (%s)\n", __FILE__, __LINE__, \
-                         what, #cond);                                                      \
-            std::abort();                                                                   \
-        }                                                                                   \
+#define FUZZ_CHECK(cond, what)                                                                                 \
+    do {                                                                                                       \
+        if (!(cond)) {                                                                                         \
+            std::fprintf(stderr, "FUZZ CHECK FAILED at %s:%d: %s\n  (%s)\n", __FILE__, __LINE__, what, #cond); \
+            std::abort();                                                                                      \
+        }                                                                                                      \
     } while (0)
 
 namespace fuzz {
@@ -92,6 +91,12 @@ inline std::string ReadFile(const std::string& path)
 // the runs down (the files are thrown away), so the flush is a no-op in the
 // file-based targets (they define KORDAL_FUZZ_NO_FSYNC before this header).
 #ifdef KORDAL_FUZZ_NO_FSYNC
-extern "C" int fsync(int) { return 0; }
-extern "C" int fdatasync(int) { return 0; }
+extern "C" int fsync(int)
+{
+    return 0;
+}
+extern "C" int fdatasync(int)
+{
+    return 0;
+}
 #endif

@@ -100,12 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(perDriver.newFormat, "Load() must select the per-driver form");
     AskEverything(perDriver);
 
-    std::vector<std::pair<std::string, std::string> > drivers;
+    std::vector<std::pair<std::string, std::string>> drivers;
     for (const auto& s : perDriver.sections) {
         auto type = s.second.find("type_USO");
         auto protocol = s.second.find("type_protocol");
-        if (type != s.second.end() && !type->second.empty() && protocol != s.second.end() &&
-            !protocol->second.empty())
+        if (type != s.second.end() && !type->second.empty() && protocol != s.second.end() && !protocol->second.empty())
             drivers.emplace_back(type->second.front(), protocol->second.front());
     }
     std::pair<std::string, std::string> words;

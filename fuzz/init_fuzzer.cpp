@@ -43,7 +43,7 @@ void SetBody(const std::string& body)
 void SetEnv(const std::string& name, const std::string& value)
 {
     // Never destroyed: the environment points into it up to the very end.
-    static auto* buffers = new std::map<std::string, std::vector<char> >;
+    static auto* buffers = new std::map<std::string, std::vector<char>>;
     const std::string entry = name + "=" + value;
     std::vector<char> buffer(entry.begin(), entry.end());
     buffer.push_back('\0');

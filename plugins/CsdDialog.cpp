@@ -89,12 +89,12 @@ std::string CsdDialog(const std::string& section, const std::string& path)
     out += PAGE_HEADER + "\n";
     out += JAVASCRIPT + "\n";
     out += "<p align=\"center\"> <h2>" + CsdTitle(section) + "</h2></p>" + ui_form_start("", "GET") + "\n";
-    out += ui_hidden("dlg_width", "550px") + ui_hidden("dlg_height", "400px") +
-           "<div align=\"left\" id=\"parametras\">\n";
-    out += ui_hidden("section", section) + "<table width=\"100%\">" + "<tr width=\"50%\">" +
-           "<td>Mодем: </td><td>" + "<div style=\"width:100%\">" + "<table width=\"100%\">" + "<tr>" +
-           "<td width=\"50%\">Порт:</td><td>" + "(ttyS<номер>)<br>" + c.TextBox("tty", "50") + "</td>" + "</tr>" +
-           "<tr>" + "<td width=\"50%\">Скорость:</td><td>" + c.Baud() + "</td>\n";
+    out +=
+        ui_hidden("dlg_width", "550px") + ui_hidden("dlg_height", "400px") + "<div align=\"left\" id=\"parametras\">\n";
+    out += ui_hidden("section", section) + "<table width=\"100%\">" + "<tr width=\"50%\">" + "<td>Mодем: </td><td>" +
+           "<div style=\"width:100%\">" + "<table width=\"100%\">" + "<tr>" + "<td width=\"50%\">Порт:</td><td>" +
+           "(ttyS<номер>)<br>" + c.TextBox("tty", "50") + "</td>" + "</tr>" + "<tr>" +
+           "<td width=\"50%\">Скорость:</td><td>" + c.Baud() + "</td>\n";
     out += "</tr><tr><td width=\"50%\">Кол-во бит данных:</td><td>" + c.Choice("com_databits", {"5", "6", "7", "8"}) +
            "</td>\n";
     out += "</tr><tr><td width=\"50%\">Чётность:</td><td>" + c.Parity() + "</td>\n";

@@ -53,11 +53,11 @@ constexpr Cp1251Text<N> ToCp1251(const char (&utf8)[N])
         }
         unsigned code = ((lead & 0x1Fu) << 6) | (next & 0x3Fu);
         i += 2;
-        if (code >= 0x410 && code <= 0x44F)   // А..я
+        if (code >= 0x410 && code <= 0x44F)  // А..я
             out.bytes[o++] = static_cast<char>(code - 0x410 + 0xC0);
-        else if (code == 0x401)               // Ё
+        else if (code == 0x401)  // Ё
             out.bytes[o++] = static_cast<char>(0xA8);
-        else if (code == 0x451)               // ё
+        else if (code == 0x451)  // ё
             out.bytes[o++] = static_cast<char>(0xB8);
         else {
             out.valid = false;
@@ -71,7 +71,7 @@ constexpr Cp1251Text<N> ToCp1251(const char (&utf8)[N])
 constexpr Cp1251Text<sizeof kHelpUtf8> kHelp = ToCp1251(kHelpUtf8);
 static_assert(kHelp.valid, "the help text holds a character without a CP1251 mapping here");
 
-} // namespace
+}  // namespace
 
 const char* HelpText()
 {

@@ -16,8 +16,7 @@ bool FlagIsSet(const char* path)
 bool CreateFlag(const char* path)
 {
     FILE* file = std::fopen(path, "w");
-    if (file == nullptr)
-        return false;
+    if (file == nullptr) return false;
     return std::fclose(file) == 0;
 }
 
@@ -31,8 +30,7 @@ void RemoveFlag(const char* path)
 bool ReadCurrentMode(long& mode)
 {
     int fd = OpenNoFollow(kPrgCurPath, O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     FILE* file = ::fdopen(fd, "r");
     if (file == nullptr) {
         ::close(fd);
@@ -41,8 +39,7 @@ bool ReadCurrentMode(long& mode)
     char line[15];
     bool haveLine = std::fgets(line, sizeof line, file) != nullptr;
     bool closed = std::fclose(file) == 0;
-    if (!haveLine || !closed)
-        return false;
+    if (!haveLine || !closed) return false;
     mode = StrToLong32(line, nullptr, 10);
     return true;
 }
@@ -50,8 +47,7 @@ bool ReadCurrentMode(long& mode)
 bool WriteCurrentMode(int mode)
 {
     int fd = OpenNoFollow(kPrgCurPath, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);

@@ -22,8 +22,7 @@ void Reboot()
 // once / on: set one flag, clear the other and this boot's mode, reboot.
 int SetFlagAndReboot(const char* set, const char* clear)
 {
-    if (!FlagIsSet(set) && !CreateFlag(set))
-        return kFailed;
+    if (!FlagIsSet(set) && !CreateFlag(set)) return kFailed;
     RemoveFlag(clear);
     RemoveFlag(kPrgCurPath);
     Reboot();
@@ -45,15 +44,12 @@ int Start(const char* extCode)
 {
     if (FlagIsSet(kPrgCurPath)) {
         long mode = 0;
-        if (!ReadCurrentMode(mode))
-            return kFailed;
+        if (!ReadCurrentMode(mode)) return kFailed;
         return static_cast<int>(mode);
     }
     int mode = kModeWork;
-    if (StrToLong32(extCode, nullptr, 10) != 0 || FlagIsSet(kPrgOncePath) || FlagIsSet(kPrgOnPath))
-        mode = kModePrg;
-    if (!WriteCurrentMode(mode))
-        return kFailed;
+    if (StrToLong32(extCode, nullptr, 10) != 0 || FlagIsSet(kPrgOncePath) || FlagIsSet(kPrgOnPath)) mode = kModePrg;
+    if (!WriteCurrentMode(mode)) return kFailed;
     RemoveFlag(kPrgOncePath);
     return mode;
 }
@@ -61,8 +57,7 @@ int Start(const char* extCode)
 int Print()
 {
     long mode = -1;
-    if (!FlagIsSet(kPrgCurPath) || !ReadCurrentMode(mode))
-        mode = -1;
+    if (!FlagIsSet(kPrgCurPath) || !ReadCurrentMode(mode)) mode = -1;
     std::printf("%ld\n", mode);
     return 0;
 }
@@ -72,23 +67,17 @@ bool Is(const char* word, const char* command)
     return std::strcmp(word, command) == 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return kFailed;
+    if (argc < 2) return kFailed;
     const char* command = argv[1];
-    if (Is(command, "once"))
-        return SetFlagAndReboot(kPrgOncePath, kPrgOnPath);
-    if (Is(command, "on"))
-        return SetFlagAndReboot(kPrgOnPath, kPrgOncePath);
-    if (Is(command, "off"))
-        return Off();
-    if (Is(command, "start"))
-        return argc < 3 ? kFailed : Start(argv[2]);
-    if (Is(command, "print"))
-        return Print();
+    if (Is(command, "once")) return SetFlagAndReboot(kPrgOncePath, kPrgOnPath);
+    if (Is(command, "on")) return SetFlagAndReboot(kPrgOnPath, kPrgOncePath);
+    if (Is(command, "off")) return Off();
+    if (Is(command, "start")) return argc < 3 ? kFailed : Start(argv[2]);
+    if (Is(command, "print")) return Print();
     if (Is(command, "help") || Is(command, "--help")) {
         std::puts(HelpText());
         return 0;

@@ -56,11 +56,11 @@ std::string CQuorvelPage::Form()
 
     std::string out = ui_columns_start({"Параметр", "Значение"}, false, "ParamsTable",
                                        {"width=\"40%\"", "width=\"30%\""}, "", "100%");
-    out += ui_table_row(1, {"Режим работы", ui_select("work_mode", ShownValue("work_mode", "1"), workModes, "1",
-                                                      "0", "0", "0", "")});
-    out += ui_table_row(2, {"Контроль преобразования типов данных в трендах",
-                            ui_select("roll_trend_conv", ShownValue("roll_trend_conv", "1"), yesNo, "1", "0", "0",
-                                      "0", "")});
+    out += ui_table_row(
+        1, {"Режим работы", ui_select("work_mode", ShownValue("work_mode", "1"), workModes, "1", "0", "0", "0", "")});
+    out += ui_table_row(
+        2, {"Контроль преобразования типов данных в трендах",
+            ui_select("roll_trend_conv", ShownValue("roll_trend_conv", "1"), yesNo, "1", "0", "0", "0", "")});
     out += ui_table_row(3, {"Переменная, определяющая режим работы контроллера",
                             ui_textbox("var_primary", ShownValue("var_primary", "ВД1"), "30", "", "6", "")});
     out += ui_columns_end();

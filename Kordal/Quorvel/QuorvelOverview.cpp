@@ -26,11 +26,9 @@ std::string E(const std::string& text)
 std::string PortParams(const Port& port)
 {
     switch (port.kind) {
-    case Kind::Serial:
-        return "com=" + E(port.com);
+    case Kind::Serial: return "com=" + E(port.com);
     case Kind::Tcp:
-        return "IP_port_remote=" + E(port.portRemote) + "&IP_addr_remote=" + E(port.addrRemote) +
-               "&IP_port_local=";
+        return "IP_port_remote=" + E(port.portRemote) + "&IP_addr_remote=" + E(port.addrRemote) + "&IP_port_local=";
     default:
         return "IP_port_remote=" + E(port.portRemote) + "&IP_addr_remote=" + E(port.addrRemote) +
                "&IP_port_local=" + E(port.portLocal);
@@ -41,10 +39,8 @@ std::string PortCell(const Port& port, const std::string& number)
 {
     std::string cell = "<a href=\"/Kordal/chanel/chanel.cgi?" + PortParams(port);
     switch (port.kind) {
-    case Kind::Serial:
-        return cell + "&SectionName=Channel" + number + "\">" + "Порт " + E(port.com) + "</a>";
-    case Kind::Tcp:
-        return cell + "\">Порт(" + E(port.addrRemote) + ";" + E(port.portRemote) + ")</a>";
+    case Kind::Serial: return cell + "&SectionName=Channel" + number + "\">" + "Порт " + E(port.com) + "</a>";
+    case Kind::Tcp: return cell + "\">Порт(" + E(port.addrRemote) + ";" + E(port.portRemote) + ")</a>";
     default:
         return cell + "\">Порт(" + E(port.addrRemote) + ";" + E(port.portRemote) + ";" + E(port.portLocal) + ")</a>";
     }
@@ -52,11 +48,10 @@ std::string PortCell(const Port& port, const std::string& number)
 
 // Devices 1 .. count, without looking for their sections; count stops at the
 // highest device number.
-std::string DeviceTable(const std::string& portParams, const std::string& driver, const std::string& number,
-                        long count)
+std::string DeviceTable(const std::string& portParams, const std::string& driver, const std::string& number, long count)
 {
-    std::string out = ui_columns_start({"УСО", "Параметры"}, false, "DriversTable",
-                                       {"width=\"30%\"", "width=\"70%\""}, "", "100%");
+    std::string out =
+        ui_columns_start({"УСО", "Параметры"}, false, "DriversTable", {"width=\"30%\"", "width=\"70%\""}, "", "100%");
     for (long k = 1; k <= count && k <= Limits::MAX_SECTION_NUMBER; ++k) {
         const std::string device = LongToText(k);
         const std::string value = device + driver + "Channel" + number;

@@ -20,9 +20,10 @@ CAddTagPage::~CAddTagPage() {}
 void CAddTagPage::Build()
 {
     CTolvan::Build();
-    Kordal::PrintPage("<body><div id=\"close_button_div\" onClick=\"CloseDlg()\"></div>"
-                      "<div width=\"70%\" style=\" text-align:left; padding-top:10px;padding-left:10px;"
-                      "padding-right:10px\">");
+    Kordal::PrintPage(
+        "<body><div id=\"close_button_div\" onClick=\"CloseDlg()\"></div>"
+        "<div width=\"70%\" style=\" text-align:left; padding-top:10px;padding-left:10px;"
+        "padding-right:10px\">");
     Kordal::PrintPage(GetFilterRow());
     Kordal::PrintPage("<div style=\"width:100%; height:250px;overflow-y: scroll;\"><div style=\"width:95%\">");
     Kordal::PrintPage(GetColumnsHeader());
@@ -36,20 +37,19 @@ std::string CAddTagPage::GetFilterRow()
     std::string row = "<Table width=\"100%\" border=\"0px\"><tr>";
     for (const std::string x : {"name", "type", "unit"}) {
         const std::string box = "addfilter_" + x;
-        row += "<td width=\"15%\">" +
-               ui_textbox(box, "", "10", "false", "256",
-                          "width=\"100%\" id=\"" + box + "\" onkeyup=\"OnAddFilter();\"") +
-               "</td>";
+        row +=
+            "<td width=\"15%\">" +
+            ui_textbox(box, "", "10", "false", "256", "width=\"100%\" id=\"" + box + "\" onkeyup=\"OnAddFilter();\"") +
+            "</td>";
     }
     return row + "<td width=\"40%\"></td><td width=\"15%\"></td></tr></Table>";
 }
 
 std::string CAddTagPage::GetColumnsHeader()
 {
-    return ui_columns_start({"Имя", "Тип данных", "Единицы измерения", "Описание", "Количество"}, false,
-                            "AddTagsTable",
-                            {"width=\"18%\"", "width=\"12%\"", "width=\"15%\"", "width=\"40%\"", "width=\"10%\""},
-                            "", "100%");
+    return ui_columns_start({"Имя", "Тип данных", "Единицы измерения", "Описание", "Количество"}, false, "AddTagsTable",
+                            {"width=\"18%\"", "width=\"12%\"", "width=\"15%\"", "width=\"40%\"", "width=\"10%\""}, "",
+                            "100%");
 }
 
 // Prints one row per operative parameter of the driver, in the order of

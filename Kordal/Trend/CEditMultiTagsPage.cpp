@@ -49,8 +49,7 @@ std::string CEditMultiTagsPage::GetRows()
     for (std::string name : tagname) largest = std::max(largest, description->GetParamArgumentCount(name));
     const std::string box =
         ui_textbox("", Kordal::CURRENT_VALUE, "30", "0", "256", std::string("id=\"\" ") + kGreyHandlers);
-    for (int i = 0; i < largest; ++i)
-        Kordal::PrintPage(ui_table_row(i, {"Аргумент " + std::to_string(i + 1), box}));
+    for (int i = 0; i < largest; ++i) Kordal::PrintPage(ui_table_row(i, {"Аргумент " + std::to_string(i + 1), box}));
     return ui_columns_end();
 }
 

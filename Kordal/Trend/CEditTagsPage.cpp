@@ -29,8 +29,7 @@ std::string ArgumentControl(const Pelmar::PARAM_ARGUMENT& argument, const std::s
     options.conditionBox = false;
     options.otherByName = true;
     options.otherName = argument.description;
-    return Kordal::MakeParamControl(argument.name, argument.name, value, argument.typeControl, argument.data,
-                                    options);
+    return Kordal::MakeParamControl(argument.name, argument.name, value, argument.typeControl, argument.data, options);
 }
 
 }  // namespace
@@ -86,12 +85,14 @@ std::string CEditTagsPage::Field(const std::list<std::string>& values) const
 void CEditTagsPage::Build()
 {
     CTolvan::Build();
-    Kordal::PrintPage("<body><div id=\"close_button_div\" onClick=\"CloseDlgEdit()\"></div>"
-                      "<div width=\"70%\" style=\" text-align:left; padding-top:1px;padding-left:10px;"
-                      "padding-right:10px\" id=\"content\">");
+    Kordal::PrintPage(
+        "<body><div id=\"close_button_div\" onClick=\"CloseDlgEdit()\"></div>"
+        "<div width=\"70%\" style=\" text-align:left; padding-top:1px;padding-left:10px;"
+        "padding-right:10px\" id=\"content\">");
     Kordal::PrintPage(GetTitle());
-    Kordal::PrintPage("<table width=\"100%\">\t<tr><td>Аргументы</td><td>"
-                      "<div style=\"width:100%; height:100px;overflow-y: scroll;\">");
+    Kordal::PrintPage(
+        "<table width=\"100%\">\t<tr><td>Аргументы</td><td>"
+        "<div style=\"width:100%; height:100px;overflow-y: scroll;\">");
     Kordal::PrintPage(GetColumnsHeader());
     Kordal::PrintPage(GetRows());
     Kordal::PrintPage("</div></td></tr>");
@@ -111,23 +112,24 @@ void CEditTagsPage::Build()
     Kordal::PrintPage("<p align=\"right\" width=\"80%\" style =\"margin:0 0 0 0\">" + GetSaveButton() +
                       ui_button("Отмена", "btn_Close", false, "onclick=\"CloseDlgEdit()\"") + "</p>");
     Kordal::PrintPage("</div>");
-    Kordal::PrintPage("<div style=\"display:none\" id=\"WaitBox\"><p align=\"center\"><b><font color=\"green\">"
-                      "Выполняется сохранение данных...</font></b><br><img src=\"../MsgWaitConf.gif\"></p>");
+    Kordal::PrintPage(
+        "<div style=\"display:none\" id=\"WaitBox\"><p align=\"center\"><b><font color=\"green\">"
+        "Выполняется сохранение данных...</font></b><br><img src=\"../MsgWaitConf.gif\"></p>");
     Kordal::PrintPage("</body> </html>");
     std::fflush(stdout);
 }
 
 std::string CEditTagsPage::GetTitle()
 {
-    const std::string text = OneTag() ? HtmlEscape(tagname.front())
-                                      : "Редактирование " + std::to_string(tagname.size()) + " параметров";
+    const std::string text =
+        OneTag() ? HtmlEscape(tagname.front()) : "Редактирование " + std::to_string(tagname.size()) + " параметров";
     return "<div width=\"100%\" style =\"font-size:2em\" align=\"center\" id=\"EditDlgTitle1\">" + text + "</div>";
 }
 
 std::string CEditTagsPage::GetColumnsHeader()
 {
-    return ui_columns_start({"Описание", "Значение"}, false, "ArgumentsTable", {"width=\"50%\"", "width=\"50%\""},
-                            "", "100%");
+    return ui_columns_start({"Описание", "Значение"}, false, "ArgumentsTable", {"width=\"50%\"", "width=\"50%\""}, "",
+                            "100%");
 }
 
 // One row per described argument, showing the tag's own value of it, or the
@@ -150,8 +152,8 @@ std::string CEditTagsPage::GetRows()
     for (const Pelmar::PARAM_ARGUMENT& argument : found->arguments) {
         const bool own = j < values.size() && values[j].find('%') == std::string::npos;
         const std::string value = own ? values[j] : argument.defaultValue;
-        Kordal::PrintPage(
-            ui_table_row(static_cast<int>(j), {HtmlEscapeText(argument.description), ArgumentControl(argument, value)}));
+        Kordal::PrintPage(ui_table_row(static_cast<int>(j),
+                                       {HtmlEscapeText(argument.description), ArgumentControl(argument, value)}));
         ++j;
     }
     return ui_columns_end();

@@ -91,9 +91,10 @@ void CTagListPage::Build()
     Kordal::PrintPage(GetRows() + "</div>");  // the rows are printed as they are made
     Kordal::PrintPage("<div class=\"footer\">" + GetButtons());
     Kordal::PrintPage(FooterField("typeUSO", type_USO) + FooterField("typeProtocol", type_protocol) +
-              FooterField("USO", device) + FooterField("Channel", Channel));
-    Kordal::PrintPage("<div id=\"cover_div\"></div><div id=\"prompt_form\"></div><div id=\"prompt_form_edit\"></div>"
-              "</div></div></Body></html>");
+                      FooterField("USO", device) + FooterField("Channel", Channel));
+    Kordal::PrintPage(
+        "<div id=\"cover_div\"></div><div id=\"prompt_form\"></div><div id=\"prompt_form_edit\"></div>"
+        "</div></div></Body></html>");
     std::fflush(stdout);
 }
 
@@ -124,8 +125,8 @@ std::string CTagListPage::GetFilterRow()
 {
     std::string row = "<Table width=\"99%\" border=\"0px\"><tr>";
     for (const TagFilterBox& box : kind.filters)
-        row += std::string(box.cellOpening) + ui_textbox(box.name, "", box.size, "false", "256", box.attributes) +
-               "</td>";
+        row +=
+            std::string(box.cellOpening) + ui_textbox(box.name, "", box.size, "false", "256", box.attributes) + "</td>";
     return row + "<td width=\"10%\"></td></tr></Table>";
 }
 

@@ -26,9 +26,9 @@ struct TagListKind {
     std::list<std::string> columnAttributes;
     std::vector<std::string> descriptionKinds;  // filled in this order; the first description stored wins
     bool (*compareKeys)(const std::string&, const std::string&);
-    bool groupColumn;       // a cell with the parameter's group between the description and the binding
-    bool depField;          // the dep activator is printed and passed to the edit call
-    const char* startField;  // the start flag's hidden field: "<name>" followed by this
-    const char* editCall;    // the row's edit function
+    bool groupColumn;           // a cell with the parameter's group between the description and the binding
+    bool depField;              // the dep activator is printed and passed to the edit call
+    const char* startField;     // the start flag's hidden field: "<name>" followed by this
+    const char* editCall;       // the row's edit function
     const char* editMultiCall;  // onclick of the panel's edit button
 };

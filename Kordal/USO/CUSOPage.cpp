@@ -55,8 +55,7 @@ std::string Row(int number, const std::string& label, const std::string& control
 
 }  // namespace
 
-CUSOPage::CUSOPage(std::string docType, std::string query, std::string headExtra)
-    : CTolvan(docType, query, headExtra)
+CUSOPage::CUSOPage(std::string docType, std::string query, std::string headExtra) : CTolvan(docType, query, headExtra)
 {
     sectionName = request->params["SectionName"];
     usoType = request->params["type_USO"];
@@ -92,8 +91,8 @@ void CUSOPage::Build()
     if (mode == "single") page += GetTitle(false);
     if (mode == "multi") page += GetTitle(true);
     page += "<div style=\"width:100%; height:200px;overflow-y:auto;\">";
-    page += ui_columns_start({"Параметр", "Значение"}, false, "USO_PARAMS", {"width=\"50%\"", "width=\"30%\""},
-                             "", "100%");
+    page +=
+        ui_columns_start({"Параметр", "Значение"}, false, "USO_PARAMS", {"width=\"50%\"", "width=\"30%\""}, "", "100%");
     page += ui_hidden("mode", mode);
     page += ui_hidden("SectionName", sectionName);
     page += ui_hidden("type_USO", usoType);
@@ -127,8 +126,7 @@ std::string CUSOPage::GetTitle(bool group)
         port = "Порт(" + ipAddrRemote + ";" + ipPortRemote + ")" + " :";
     // A description's character references stay; the fallback names are plain text.
     std::string driver = description ? HtmlEscapeText(description->GetDriverDescription()) : std::string();
-    if (driver.empty())
-        driver = HtmlEscape(usoType == protocolType ? usoType : usoType + "(" + protocolType + ")");
+    if (driver.empty()) driver = HtmlEscape(usoType == protocolType ? usoType : usoType + "(" + protocolType + ")");
     return DialogTitle(HtmlEscape(port) + driver + HtmlEscape(":УСО" + usoNumber));
 }
 

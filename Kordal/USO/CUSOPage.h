@@ -32,16 +32,16 @@ protected:
     std::string FreeParamTools() const;
     std::string Buttons() const;
 
-    Pelmar::CPelmar* config = nullptr;  // owned; kordal.ini, only read
+    Pelmar::CPelmar* config = nullptr;                              // owned; kordal.ini, only read
     std::unique_ptr<Pelmar::CDriverDescriptionParser> description;  // null without a description file
-    std::string sectionName;    // the request's SectionName
-    std::string usoType;        // the driver type, from the section name when it matches
-    std::string protocolType;   // the protocol, likewise
-    std::string comPort;        // the request's com; empty for a network channel
+    std::string sectionName;                                        // the request's SectionName
+    std::string usoType;       // the driver type, from the section name when it matches
+    std::string protocolType;  // the protocol, likewise
+    std::string comPort;       // the request's com; empty for a network channel
     std::string ipAddrRemote;
     std::string ipPortRemote;
     std::string ipPortLocal;
-    std::string mode;           // the request's mode; "single" when empty
-    std::string usoNumber;      // device i cut from the section name
-    std::string chanelNumber;   // channel N cut from the section name
+    std::string mode;          // the request's mode; "single" when empty
+    std::string usoNumber;     // device i cut from the section name
+    std::string chanelNumber;  // channel N cut from the section name
 };

@@ -10,8 +10,8 @@ enum ValueRuleKind { RULE_INCREMENT = 1, RULE_DECREMENT = 2, RULE_PLAIN = 3 };
 struct ValueRule {
     std::string start;  // the number, or the whole value of a plain rule
     int kind = RULE_PLAIN;
-    std::string step;   // "0" for a plain rule
-    long counter = 0;   // devices the rule has numbered so far
+    std::string step;  // "0" for a plain rule
+    long counter = 0;  // devices the rule has numbered so far
 };
 
 // Parameter name (an INI key) -> its rule, in byte order of the names.

@@ -42,8 +42,8 @@ std::string BoundDriversTable(const DriverMap& bound, const std::function<std::s
     int row = 0;
     for (const auto& entry : rows) {
         const std::string& key = entry.second;
-        html += ui_table_row(row++, {ui_checkbox("check1", key, "", false, "", false), HtmlEscapeText(entry.first),
-                                     portCell(key)});
+        html += ui_table_row(
+            row++, {ui_checkbox("check1", key, "", false, "", false), HtmlEscapeText(entry.first), portCell(key)});
     }
     return html + ui_columns_end();
 }

@@ -30,8 +30,7 @@ void WriteDescribed(Pelmar::CPelmar& ini, Pelmar::CDriverDescriptionParser* desc
 
 }  // namespace
 
-CBindPage::CBindPage(std::string prolog, std::string query, std::string headExtra)
-    : CTolvan(prolog, query, headExtra)
+CBindPage::CBindPage(std::string prolog, std::string query, std::string headExtra) : CTolvan(prolog, query, headExtra)
 {
     comNumber = request->params["com"];
     portRemote = request->params["IP_port_remote"];
@@ -108,8 +107,7 @@ void CBindPage::Build()
     case Kind::Udp:
         WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetChanelUDPDescription, chanel);
         break;
-    default:
-        break;
+    default: break;
     }
     WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetOptionsChanelDescription, options);
 

@@ -30,13 +30,13 @@ protected:
 
     SettingsLock settingsLock;             // held from before the load to after the save
     Pelmar::CPelmar* kordalIni = nullptr;  // owned
-    std::string comNumber;     // com: the serial port
-    std::string portRemote;    // IP_port_remote: remote port (IP_port of a TCP channel)
-    std::string addrRemote;    // IP_addr_remote
-    std::string portLocal;     // IP_port_local: local port of a UDP channel
-    std::string chanelType;    // ChanelType: "serial", "tcp" or "udp"
-    std::string typeUSO;       // type_USO
-    std::string typeProtocol;  // type_protocol
+    std::string comNumber;                 // com: the serial port
+    std::string portRemote;                // IP_port_remote: remote port (IP_port of a TCP channel)
+    std::string addrRemote;                // IP_addr_remote
+    std::string portLocal;                 // IP_port_local: local port of a UDP channel
+    std::string chanelType;                // ChanelType: "serial", "tcp" or "udp"
+    std::string typeUSO;                   // type_USO
+    std::string typeProtocol;              // type_protocol
     Pelmar::CDriverDescriptionParser* driverDescription = nullptr;  // owned; null without a description file
 
     // False when kordal.ini exists but could not be read, or the settings

@@ -13,9 +13,9 @@ public:
     void Build() override;
 
 protected:
-    std::string comNumberNew;    // com_new
-    std::string portRemoteNew;   // IP_port_remote_new (the new IP_port of a TCP channel)
-    std::string addrRemoteNew;   // IP_addr_remote_new
-    std::string portLocalNew;    // IP_port_local_new
-    std::string chanelTypeNew;   // ChanelType_new: "tcp" or "udp"
+    std::string comNumberNew;   // com_new
+    std::string portRemoteNew;  // IP_port_remote_new (the new IP_port of a TCP channel)
+    std::string addrRemoteNew;  // IP_addr_remote_new
+    std::string portLocalNew;   // IP_port_local_new
+    std::string chanelTypeNew;  // ChanelType_new: "tcp" or "udp"
 };

@@ -18,9 +18,7 @@
 
 using namespace Kordal;
 
-
 namespace {
-
 
 // One table row for the endpoint port of the given network kind.
 std::string EndpointRow(int row, Kind kind, const Port& port)

@@ -13,7 +13,7 @@ public:
     void Build() override;
 
 protected:
-    std::string IP_addr_remote;   // the endpoint to remove
+    std::string IP_addr_remote;  // the endpoint to remove
     std::string IP_port_remote;
-    std::string IP_port_local;    // empty for a TCP endpoint
+    std::string IP_port_local;  // empty for a TCP endpoint
 };

@@ -14,8 +14,8 @@ public:
     void Build() override;
 
 protected:
-    std::string count;         // how many channels
-    std::string chanelType;    // "tcp" or "udp"
-    std::string TypeUSO;       // the driver
+    std::string count;       // how many channels
+    std::string chanelType;  // "tcp" or "udp"
+    std::string TypeUSO;     // the driver
     std::string TypeProtocol;
 };

@@ -81,8 +81,9 @@ void CSerialChanelPage::Build()
     CTolvan::Build();
     PrintPage("<body>" + GetTitle());
     PrintPage(ui_hidden("com", comNumber) + ui_hidden("ChanelType", "serial"));
-    PrintPage("<p align=\"center\"><font color=\"blue\"><b>Привязать драйвер:</b></font></p>"
-              "Доступны драйверы:");
+    PrintPage(
+        "<p align=\"center\"><font color=\"blue\"><b>Привязать драйвер:</b></font></p>"
+        "Доступны драйверы:");
 
     std::map<std::string, std::string> available;
     GetAvailableDrivers(available);

@@ -25,7 +25,7 @@ public:
     void LoadDriversList(std::map<std::string, std::string>& catalogue);
 
 protected:
-    std::string comNumber;                                // the request's com, as text
-    std::map<std::string, std::string> driverCatalogue;   // driver key -> display name
-    Pelmar::CPelmar* kordalIni = nullptr;                 // owned
+    std::string comNumber;                               // the request's com, as text
+    std::map<std::string, std::string> driverCatalogue;  // driver key -> display name
+    Pelmar::CPelmar* kordalIni = nullptr;                // owned
 };

@@ -37,8 +37,8 @@ void CSerialsListPage::Build()
 {
     CTolvan::Build();
     Print("<body>" + GetTitle());
-    Print(ui_columns_start({"Порт", "Описание"}, false, "SerialsTable", {"width=\"40%\"", "width=\"30%\""}, "",
-                           "100%"));
+    Print(
+        ui_columns_start({"Порт", "Описание"}, false, "SerialsTable", {"width=\"40%\"", "width=\"30%\""}, "", "100%"));
 
     // Port n is the device /dev/ttyS<n>, shown as port n + 1. Numbers are kept
     // wide so that a com_number at the limits of a 32-bit long cannot overflow.

@@ -29,14 +29,13 @@ std::string CTCPChanelPage::GetTitle()
 
 std::string CTCPChanelPage::GetParamsTable()
 {
-    return ui_columns_start({"Параметр", "Значение"}, false, "ParametrasTable",
-                            {"width=\"40%\"", "width=\"60%\""}, "", "100%") +
+    return ui_columns_start({"Параметр", "Значение"}, false, "ParametrasTable", {"width=\"40%\"", "width=\"60%\""}, "",
+                            "100%") +
            ui_table_row(1, {"IP-адрес", ui_textbox("IP_addr_remote_ctrl", addrRemote, "30", "", "30",
                                                    "id=\"IP_addr_remote_ctrl\"")}) +
            ui_table_row(2, {"Номер сетевого порта",
                             ui_textbox("IP_port_ctrl", portRemote, "30", "", "30", "id=\"IP_port_ctrl\"")}) +
-           ui_columns_end() + "<p align=\"center\">" +
-           ui_button("Применить", "btn_apply", false, "onclick=\"Save()\"");
+           ui_columns_end() + "<p align=\"center\">" + ui_button("Применить", "btn_apply", false, "onclick=\"Save()\"");
 }
 
 void CTCPChanelPage::GetBoundDrivers(std::map<std::string, std::string>& bound)

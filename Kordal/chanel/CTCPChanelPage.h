@@ -23,9 +23,8 @@ public:
     virtual std::string GetParamsTable();
 
 protected:
-
-    std::string addrRemote;   // the request's IP_addr_remote
-    std::string portRemote;   // the request's IP_port_remote (IP_port of TCP channels)
-    Kordal::Port endpoint;    // this page's endpoint: its kind and values
-    std::string chanelType;   // "tcp"; the UDP page sets "udp"
+    std::string addrRemote;  // the request's IP_addr_remote
+    std::string portRemote;  // the request's IP_port_remote (IP_port of TCP channels)
+    Kordal::Port endpoint;   // this page's endpoint: its kind and values
+    std::string chanelType;  // "tcp"; the UDP page sets "udp"
 };

@@ -21,24 +21,21 @@ CUDPChanelPage::~CUDPChanelPage() {}
 
 std::string CUDPChanelPage::GetTitle()
 {
-    return DialogTitle("Порт(" + HtmlEscape(addrRemote) + "," + HtmlEscape(portRemote) + "," +
-                       HtmlEscape(portLocal) + ")");
+    return DialogTitle("Порт(" + HtmlEscape(addrRemote) + "," + HtmlEscape(portRemote) + "," + HtmlEscape(portLocal) +
+                       ")");
 }
 
 std::string CUDPChanelPage::GetParamsTable()
 {
-    return ui_columns_start({"Параметр", "Значение"}, false, "ParametrasTable",
-                            {"width=\"40%\"", "width=\"60%\""}, "", "100%") +
+    return ui_columns_start({"Параметр", "Значение"}, false, "ParametrasTable", {"width=\"40%\"", "width=\"60%\""}, "",
+                            "100%") +
            ui_table_row(1, {"IP-адрес", ui_textbox("IP_addr_remote_ctrl", addrRemote, "30", "", "30",
                                                    "id=\"IP_addr_remote_ctrl\"")}) +
-           ui_table_row(2, {"Номер удалённого сетевого порта",
-                            ui_textbox("IP_port_remote_ctrl", portRemote, "30", "", "30",
-                                       "id=\"IP_port_remote_ctrl\"")}) +
+           ui_table_row(2, {"Номер удалённого сетевого порта", ui_textbox("IP_port_remote_ctrl", portRemote, "30", "",
+                                                                          "30", "id=\"IP_port_remote_ctrl\"")}) +
            ui_table_row(3, {"Номер локального сетевого порта",
-                            ui_textbox("IP_port_local_ctrl", portLocal, "30", "", "30",
-                                       "id=\"IP_port_local_ctrl\"")}) +
-           ui_columns_end() + "<p align=\"center\">" +
-           ui_button("Применить", "btn_apply", false, "onclick=\"Save()\"");
+                            ui_textbox("IP_port_local_ctrl", portLocal, "30", "", "30", "id=\"IP_port_local_ctrl\"")}) +
+           ui_columns_end() + "<p align=\"center\">" + ui_button("Применить", "btn_apply", false, "onclick=\"Save()\"");
 }
 
 void CUDPChanelPage::GetBoundDrivers(std::map<std::string, std::string>& bound)

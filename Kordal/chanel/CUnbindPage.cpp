@@ -20,8 +20,8 @@ CUnbindPage::CUnbindPage(std::string prolog, std::string query, std::string head
         if (!m.IsMatched()) continue;
         std::map<std::string, std::string>::const_iterator protocol =
             request->params.find("type_protocol" + m.Group(param.first, 1));
-        drivers.push_back(std::make_pair(param.second,
-                                         protocol == request->params.end() ? std::string() : protocol->second));
+        drivers.push_back(
+            std::make_pair(param.second, protocol == request->params.end() ? std::string() : protocol->second));
     }
 }
 

@@ -17,5 +17,5 @@ public:
 protected:
     // The drivers to unbind (type_USO, type_protocol), from the numbered
     // request pairs type_USO<k> and type_protocol<k>, in parameter order.
-    std::vector<std::pair<std::string, std::string> > drivers;
+    std::vector<std::pair<std::string, std::string>> drivers;
 };

@@ -15,7 +15,7 @@
 
 namespace {
 
-const size_t MAX_LINE = 4095;   // longer lines end the reading of a file
+const size_t MAX_LINE = 4095;  // longer lines end the reading of a file
 
 // Reads one description file line by line. Only regular files are opened, so
 // a FIFO or device named like a description cannot block or disturb the scan;
@@ -25,8 +25,7 @@ public:
     explicit CLineReader(const std::string& path) : fd(-1), pos(0), end(0)
     {
         struct stat st;
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return;
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
             ::close(fd);
@@ -35,22 +34,19 @@ public:
     }
     ~CLineReader()
     {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
     }
     // The next line without its line feed; false at the end of the file, on a
     // read error, or at a line longer than MAX_LINE.
     bool Next(std::string& line)
     {
         line.clear();
-        if (fd < 0)
-            return false;
+        if (fd < 0) return false;
         bool any = false;
         for (;;) {
             if (pos == end) {
                 ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n <= 0)
-                    return any && n == 0;
+                if (n <= 0) return any && n == 0;
                 pos = 0;
                 end = static_cast<size_t>(n);
             }
@@ -60,8 +56,7 @@ public:
             size_t take = nl ? static_cast<size_t>(nl - start) : end - pos;
             line.append(start, take);
             pos += take;
-            if (line.size() > MAX_LINE)
-                return false;
+            if (line.size() > MAX_LINE) return false;
             if (nl) {
                 ++pos;
                 return true;
@@ -80,8 +75,7 @@ private:
 bool Behind(const std::string& line, const char* key, std::string& rest)
 {
     size_t at = line.find(key);
-    if (at == std::string::npos)
-        return false;
+    if (at == std::string::npos) return false;
     rest = line.substr(at + std::strlen(key));
     return true;
 }
@@ -96,10 +90,8 @@ std::string ToUtf8(CEncodingConverter& converter, const std::string& text)
 bool Dangles(const std::string& link)
 {
     struct stat st;
-    if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return false;
-    if (::stat(link.c_str(), &st) == 0)
-        return false;
+    if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    if (::stat(link.c_str(), &st) == 0) return false;
     return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
 }
 
@@ -110,15 +102,12 @@ void ReplaceDangling(const std::string& dir, const std::string& target, const st
 {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temporary =
-            dir + "/.drvlink." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        const std::string temporary = dir + "/.drvlink." + std::to_string(::getpid()) + "." + std::to_string(counter++);
         if (::symlink(target.c_str(), temporary.c_str()) != 0) {
-            if (errno == EEXIST)
-                continue;
+            if (errno == EEXIST) continue;
             return;
         }
-        if (::rename(temporary.c_str(), link.c_str()) != 0)
-            (void)::unlink(temporary.c_str());
+        if (::rename(temporary.c_str(), link.c_str()) != 0) (void)::unlink(temporary.c_str());
         return;
     }
 }
@@ -127,10 +116,8 @@ void ReplaceDangling(const std::string& dir, const std::string& target, const st
 // never replaces or follows it), unless it is a link that dangles.
 void MakeLink(const std::string& dir, const std::string& target, const std::string& link)
 {
-    if (::symlink(target.c_str(), link.c_str()) == 0 || errno != EEXIST)
-        return;
-    if (Dangles(link))
-        ReplaceDangling(dir, target, link);
+    if (::symlink(target.c_str(), link.c_str()) == 0 || errno != EEXIST) return;
+    if (Dangles(link)) ReplaceDangling(dir, target, link);
 }
 
 }  // namespace
@@ -161,8 +148,7 @@ void CDriversDescriptionParser::Scan(const std::string& dir)
     std::vector<std::string> paths;
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
-            if (e->d_name[0] == '.' || !std::strstr(e->d_name, ".ini"))
-                continue;
+            if (e->d_name[0] == '.' || !std::strstr(e->d_name, ".ini")) continue;
             paths.push_back(dir + "/" + e->d_name);
         }
         closedir(d);
@@ -170,16 +156,14 @@ void CDriversDescriptionParser::Scan(const std::string& dir)
 
     for (const std::string& path : paths) {
         // A name that cannot be opened at all is passed over.
-        if (::access(path.c_str(), R_OK) != 0)
-            continue;
+        if (::access(path.c_str(), R_OK) != 0) continue;
         CLineReader reader(path);
         std::string typeUSO, typeProtocol, description, line, rest;
         bool inDriver = false;
         while (reader.Next(line)) {
             // Lines end at a carriage return; a NUL byte ends them too.
             size_t cut = line.find_first_of(std::string("\r\0", 2));
-            if (cut != std::string::npos)
-                line.erase(cut);
+            if (cut != std::string::npos) line.erase(cut);
             if (!inDriver) {
                 inDriver = line.find("[driver") != std::string::npos;
                 continue;
@@ -197,7 +181,6 @@ void CDriversDescriptionParser::Scan(const std::string& dir)
 
         // A name that would leave the directory is not made.
         std::string name = typeUSO + typeProtocol;
-        if (!name.empty() && IsDriverFileName(name))
-            MakeLink(dir, path, dir + "/" + name);
+        if (!name.empty() && IsDriverFileName(name)) MakeLink(dir, path, dir + "/" + name);
     }
 }

@@ -15,7 +15,7 @@ namespace {
 // "\[Channel(\d{1,5}) (serial|tcp|udp)\]" with the kinds of the set.
 const CRegexpT<char>& ChanelPattern(unsigned mask)
 {
-    static std::unique_ptr<CRegexpT<char> > patterns[ANY_KIND + 1];
+    static std::unique_ptr<CRegexpT<char>> patterns[ANY_KIND + 1];
     mask &= ANY_KIND;
     if (!patterns[mask]) {
         std::string kinds;
@@ -91,7 +91,6 @@ unsigned MaskOf(Kind kind)
     default: return 0;
     }
 }
-
 
 std::string ChanelSectionName(const std::string& number, Kind kind)
 {

@@ -61,7 +61,7 @@ struct ChanelSection {
     const std::string* name = nullptr;  // the section name in the model
     std::string number;                 // N as written
     Kind kind = Kind::None;
-    const KEYS* keys = nullptr;         // the section's keys in the model
+    const KEYS* keys = nullptr;  // the section's keys in the model
 };
 
 // Every section whose whole name is a channel section of a kind in mask, in

@@ -1,6 +1,5 @@
 #include "ParamControl.h"
 
-
 #include "KordalEscape.h"
 #include "KordalNumbers.h"
 #include "Regexp.h"
@@ -28,8 +27,8 @@ std::string TextBox(const std::string& name, const std::string& id, const std::s
     return ui_textbox(name, value, size, "0", maxLength, attributes);
 }
 
-std::string NumberBox(const std::string& name, const std::string& id, const std::string& value,
-                      const std::string& data, const ParamControlOptions& options)
+std::string NumberBox(const std::string& name, const std::string& id, const std::string& value, const std::string& data,
+                      const ParamControlOptions& options)
 {
     std::string min, max;
     if (options.groupTextBoxes || !FindNumberBound(data, "MIN", min) || !FindNumberBound(data, "MAX", max))

@@ -60,8 +60,7 @@ bool HasPortKeys(Kind kind, const KEYS* keys)
     case Kind::Serial: return HasValue(keys, "com_number");
     case Kind::Tcp: return HasValue(keys, "IP_addr_remote") && HasValue(keys, "IP_port");
     case Kind::Udp:
-        return HasValue(keys, "IP_addr_remote") && HasValue(keys, "IP_port_remote") &&
-               HasValue(keys, "IP_port_local");
+        return HasValue(keys, "IP_addr_remote") && HasValue(keys, "IP_port_remote") && HasValue(keys, "IP_port_local");
     default: return false;
     }
 }
@@ -72,8 +71,7 @@ bool SamePort(const Port& a, const Port& b)
     switch (a.kind) {
     case Kind::Serial: return a.com == b.com;
     case Kind::Tcp: return a.addrRemote == b.addrRemote && a.portRemote == b.portRemote;
-    case Kind::Udp:
-        return a.addrRemote == b.addrRemote && a.portRemote == b.portRemote && a.portLocal == b.portLocal;
+    case Kind::Udp: return a.addrRemote == b.addrRemote && a.portRemote == b.portRemote && a.portLocal == b.portLocal;
     default: return false;
     }
 }
@@ -116,9 +114,7 @@ std::vector<const char*> PortKeyNames(Kind kind)
 void WritePortKeys(Pelmar::CPelmar& ini, const std::string& section, const Port& port)
 {
     switch (port.kind) {
-    case Kind::Serial:
-        ini.SetValue(section, "com_number", port.com);
-        break;
+    case Kind::Serial: ini.SetValue(section, "com_number", port.com); break;
     case Kind::Tcp:
         ini.SetValue(section, "IP_port", port.portRemote);
         ini.SetValue(section, "IP_addr_remote", port.addrRemote);
@@ -128,8 +124,7 @@ void WritePortKeys(Pelmar::CPelmar& ini, const std::string& section, const Port&
         ini.SetValue(section, "IP_addr_remote", port.addrRemote);
         ini.SetValue(section, "IP_port_local", port.portLocal);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -18,8 +18,7 @@ namespace Kordal {
 
 // The caller's decision for one channel section: true keeps the channel. It
 // may print lines of its own before it answers.
-typedef std::function<bool(const std::string& name, const std::string& number, Kind kind, const KEYS& keys)>
-    KeepChanel;
+typedef std::function<bool(const std::string& name, const std::string& number, Kind kind, const KEYS& keys)> KeepChanel;
 // Runs after each kept channel has been copied, with the rebuilt sections so far.
 typedef std::function<void(const SECTIONS& rebuilt)> AfterCopy;
 
@@ -28,7 +27,7 @@ typedef std::function<void(const SECTIONS& rebuilt)> AfterCopy;
 // number N as written: device number i and the section's name. Only names
 // whose i is written without leading zeros are listed, since device i of a
 // channel is always looked up under its plain decimal number.
-typedef std::map<std::string, std::vector<std::pair<long, const std::string*> > > DeviceSections;
+typedef std::map<std::string, std::vector<std::pair<long, const std::string*>>> DeviceSections;
 DeviceSections IndexDeviceSections(const SECTIONS& sections);
 
 // Copies the kept channel section name (keys, kind, old number as written)

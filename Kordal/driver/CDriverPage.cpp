@@ -58,8 +58,8 @@ std::string CDriverPage::GetTitle()
     if (!comPort.empty())
         port = "Порт" + HtmlEscape(comPort);
     else if (!ipPortLocal.empty())
-        port = "Порт(" + HtmlEscape(ipAddrRemote) + ";" + HtmlEscape(ipPortRemote) + ";" + HtmlEscape(ipPortLocal) +
-               ")";
+        port =
+            "Порт(" + HtmlEscape(ipAddrRemote) + ";" + HtmlEscape(ipPortRemote) + ";" + HtmlEscape(ipPortLocal) + ")";
     else
         port = "Порт(" + HtmlEscape(ipAddrRemote) + ";" + HtmlEscape(ipPortRemote) + ")";
 

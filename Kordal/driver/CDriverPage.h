@@ -46,12 +46,12 @@ protected:
 
     Pelmar::CPelmar* config = nullptr;                        // owned; kordal.ini
     Pelmar::CDriverDescriptionParser* description = nullptr;  // owned; null without a description file
-    std::string chanelType;    // "serial", "udp" or "tcp"
-    std::string comPort;       // the request's com
-    std::string ipPortLocal;   // the request's IP_port_local
-    std::string ipPortRemote;  // the request's IP_port_remote
-    std::string ipAddrRemote;  // the request's IP_addr_remote
-    std::string usoType;       // type_USO, cut from SectionName
-    std::string protocolType;  // type_protocol, cut from SectionName
-    std::string chanelNumber;  // N, cut from SectionName
+    std::string chanelType;                                   // "serial", "udp" or "tcp"
+    std::string comPort;                                      // the request's com
+    std::string ipPortLocal;                                  // the request's IP_port_local
+    std::string ipPortRemote;                                 // the request's IP_port_remote
+    std::string ipAddrRemote;                                 // the request's IP_addr_remote
+    std::string usoType;                                      // type_USO, cut from SectionName
+    std::string protocolType;                                 // type_protocol, cut from SectionName
+    std::string chanelNumber;                                 // N, cut from SectionName
 };

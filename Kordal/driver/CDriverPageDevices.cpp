@@ -43,10 +43,9 @@ long DeviceCount(const Pelmar::KEYS* keys)
 std::string CDriverPage::GetUSOList()
 {
     std::string out = "<Div id=\"USO_LIST\" style=\"width:100%; height:300px;overflow-y:auto;\">";
-    out += ui_columns_start({"", "УСО", "Параметры УСО", "Оп. параметры. Статус", "Арх. параметры. Статус"}, false,
-                            "USOListTable",
-                            {"width=\"1%\"", "width=\"10%\"", "width=\"50%\"", "width=\"15%\"", "width=\"20%\""}, "",
-                            "70%");
+    out += ui_columns_start(
+        {"", "УСО", "Параметры УСО", "Оп. параметры. Статус", "Арх. параметры. Статус"}, false, "USOListTable",
+        {"width=\"1%\"", "width=\"10%\"", "width=\"50%\"", "width=\"15%\"", "width=\"20%\""}, "", "70%");
 
     // The part of every device link after the device number.
     std::string link = HtmlEscape(usoType + "(" + protocolType + ")Channel" + chanelNumber);
@@ -67,12 +66,11 @@ std::string CDriverPage::GetUSOList()
             (address.empty() ? std::string("Адрес УСО: Не задан") : "Адрес УСО:" + HtmlEscape(address)) + "; " +
             (status.empty() ? std::string("Контоль связи с устройством: Не задан")
                             : "Контоль связи с устройством:" + HtmlEscape(status));
-        out += ui_table_row(static_cast<int>(i - 1),
-                            {ui_checkbox("status", device, "", false, "", false),
-                             "<a href=\"../../Kordal/USO/USO.cgi?SectionName=USO" + device + link + "\">УСО" + device +
-                                 "</a>",
-                             text, BindStatusImage(GetBindStatus(1, static_cast<int>(i))),
-                             BindStatusImage(GetBindStatus(2, static_cast<int>(i)))});
+        out += ui_table_row(static_cast<int>(i - 1), {ui_checkbox("status", device, "", false, "", false),
+                                                      "<a href=\"../../Kordal/USO/USO.cgi?SectionName=USO" + device +
+                                                          link + "\">УСО" + device + "</a>",
+                                                      text, BindStatusImage(GetBindStatus(1, static_cast<int>(i))),
+                                                      BindStatusImage(GetBindStatus(2, static_cast<int>(i)))});
     }
     out += ui_columns_end();
     out += "</Div>";
@@ -120,8 +118,7 @@ std::string CDriverPage::GetGroupButtons()
 void CDriverPage::GetTemplatePorts(std::map<std::string, std::string>& ports)
 {
     for (const Kordal::ChanelSection& chanel : Kordal::ChanelSections(config->sections)) {
-        const Pelmar::KEYS* options =
-            Pelmar::FindSection(config->sections, Kordal::OptionsSectionName(chanel.number));
+        const Pelmar::KEYS* options = Pelmar::FindSection(config->sections, Kordal::OptionsSectionName(chanel.number));
         if (Pelmar::FirstValue(options, "type_USO") != usoType ||
             Pelmar::FirstValue(options, "type_protocol") != protocolType)
             continue;

@@ -70,16 +70,16 @@ std::string CDriverPage::GetChanelParamsTable()
                               SameTextOptions({"not", "odd", "even", "mark", "space"}), "1", "0", "0", "0", "", true)});
         std::map<int, int> rates;
         for (int rate : {300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200}) rates[rate] = rate;
-        out += ui_table_row(row++, {"Скорость обмена:",
-                                    ui_select(section + "com_baud",
-                                              static_cast<int>(ReadLong(ValueOr(keys, "com_baud", "9600"))), rates,
-                                              "1", "0", "0", "0", "")});
+        out += ui_table_row(
+            row++, {"Скорость обмена:",
+                    ui_select(section + "com_baud", static_cast<int>(ReadLong(ValueOr(keys, "com_baud", "9600"))),
+                              rates, "1", "0", "0", "0", "")});
         out += ui_table_row(row++, {"Количество бит данных:",
                                     ui_select(section + "com_databits", ValueOr(keys, "com_databits", "8"),
                                               SameTextOptions({"5", "6", "7", "8"}), "1", "0", "0", "0", "")});
-        out += ui_table_row(row++, {"Количество стоп-бит:",
-                                    ui_select(section + "com_stopbits", ValueOr(keys, "com_stopbits", "1"),
-                                              SameTextOptions({"1", "2"}), "1", "0", "0", "0", "")});
+        out += ui_table_row(
+            row++, {"Количество стоп-бит:", ui_select(section + "com_stopbits", ValueOr(keys, "com_stopbits", "1"),
+                                                      SameTextOptions({"1", "2"}), "1", "0", "0", "0", "")});
     }
     for (const PARAM_ARGUMENT& setting : settings) out += DescribedRow(row++, section, setting);
     out += ui_columns_end();
@@ -112,8 +112,8 @@ std::string CDriverPage::GetOptionsChanelParamsTable()
             {"Время цикла канала (мс):", "sendpause", "0"},
         };
         for (const auto& f : fixed)
-            out += ui_table_row(row++, {f.label, ui_textbox(section + f.key, ValueOr(keys, f.key, f.fallback), "30", "0",
-                                                            "256", "id=\"" + std::string(f.key) + "\"")});
+            out += ui_table_row(row++, {f.label, ui_textbox(section + f.key, ValueOr(keys, f.key, f.fallback), "30",
+                                                            "0", "256", "id=\"" + std::string(f.key) + "\"")});
     } else if (keys) {
         // Every further key of a network driver, to be edited, added and removed freely.
         for (const auto& key : *keys) {
@@ -135,11 +135,12 @@ std::string CDriverPage::GetOptionsChanelParamsTable()
         out += "Параметр:";
         out += ui_textbox("new_param", "", "60", "0", "256", "id=\"new_param\"");
         out += "<br/><br/>";
-        out += ui_button("Выделить всё", "btn_Selectall", false,
-                         "onclick=\"selectAll(true,'OptionsChanelParamsTable')\"");
-        out += ui_button("Инвертировать", "btn_Invert", false, "onclick=\"InvertSelection('OptionsChanelParamsTable')\"");
-        out += ui_button("Сбросить всё", "btn_UnSelectAll", false,
-                         "onclick=\"UnselectAll('OptionsChanelParamsTable')\"");
+        out +=
+            ui_button("Выделить всё", "btn_Selectall", false, "onclick=\"selectAll(true,'OptionsChanelParamsTable')\"");
+        out +=
+            ui_button("Инвертировать", "btn_Invert", false, "onclick=\"InvertSelection('OptionsChanelParamsTable')\"");
+        out +=
+            ui_button("Сбросить всё", "btn_UnSelectAll", false, "onclick=\"UnselectAll('OptionsChanelParamsTable')\"");
         out += "&nbsp&nbsp&nbsp&nbsp";
         out += ui_button("Добавить параметр", "AddNew", false, "onclick=\"AddNewParam()\"");
         out += ui_button("Удалить выбранные параметры", "remove_param", false, "onclick=\"RemoveParam1()\"");

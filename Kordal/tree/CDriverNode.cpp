@@ -26,12 +26,10 @@ std::string CDriverNode::ShownDescription(const std::string& text)
 {
     std::string shown = text;
     size_t open = shown.find('(');
-    if (open == std::string::npos)
-        return shown;
+    if (open == std::string::npos) return shown;
     shown.erase(open, 1);
     size_t close = shown.find(')', open);
-    if (close != std::string::npos)
-        shown.erase(close, 1);
+    if (close != std::string::npos) shown.erase(close, 1);
     return shown;
 }
 
@@ -43,7 +41,6 @@ void CDriverNode::RenderTo(std::string& out)
     TreeMarkup::PortAnchor(out, parent, "title='" + shown + "'", "./driver/Driver.cgi",
                            typeUSO + "(" + typeProtocol + ")" + section, linkText);
     // Device nodes carry their own last-flag.
-    for (CTreeNode* child : children)
-        child->RenderTo(out);
+    for (CTreeNode* child : children) child->RenderTo(out);
     TreeMarkup::Close(out);
 }

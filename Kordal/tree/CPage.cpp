@@ -19,17 +19,13 @@ const size_t MAX_RESERVE = 16 << 20;
 size_t CountNodes(const CTreeNode& node)
 {
     size_t count = 1;
-    for (const CTreeNode* child : node.children)
-        count += CountNodes(*child);
+    for (const CTreeNode* child : node.children) count += CountNodes(*child);
     return count;
 }
 
 }  // namespace
 
-CPage::CPage(std::string docType, std::string query, std::string headExtra)
-    : CTolvan(docType, query, headExtra)
-{
-}
+CPage::CPage(std::string docType, std::string query, std::string headExtra) : CTolvan(docType, query, headExtra) {}
 
 void CPage::Build()
 {
@@ -45,14 +41,14 @@ void CPage::Build()
 
 void CPage::BuildTree()
 {
-    CDriversDescriptionParser index;   // also completes the per-driver links
+    CDriversDescriptionParser index;  // also completes the per-driver links
     COMPortsList ports;
     ports.GetPorts();
     // The page is the last thing the process does: the model and the tree
     // are left to the exit instead of being freed node by node, which costs
     // a fifth of the page on a large configuration.
     Pelmar::CPelmar& model = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
-    model.Load();   // a missing file leaves the model empty
+    model.Load();  // a missing file leaves the model empty
 
     CTree& tree = LeaveToExit(new CTree);
     CTreeBuilder(model.sections, index).Build(tree, ports.ports);

@@ -15,5 +15,5 @@ public:
     // number a device name or com_number gives.
     long long comNumber;
     bool isLast;
-    bool isAbsent;   // the device file is missing
+    bool isAbsent;  // the device file is missing
 };

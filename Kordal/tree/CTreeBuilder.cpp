@@ -72,12 +72,10 @@ void CTreeBuilder::ScanSections()
         const Pelmar::KEYS& keys = entry.second;
         if (StartsWith(name, "[Options USO")) {
             MatchResultT m = devicePattern.MatchExact(name);
-            if (m.IsMatched())
-                devicesByChannel[m.Group(name, 2)].push_back(ReadLong(m.Group(name, 1)));
+            if (m.IsMatched()) devicesByChannel[m.Group(name, 2)].push_back(ReadLong(m.Group(name, 1)));
             continue;
         }
-        if (!StartsWith(name, "[Channel"))
-            continue;
+        if (!StartsWith(name, "[Channel")) continue;
         MatchResultT m;
         Kind kind;
         if ((m = serialPattern.MatchExact(name)).IsMatched())
@@ -94,17 +92,17 @@ void CTreeBuilder::ScanSections()
         if (kind == SERIAL && Pelmar::HasValue(&keys, "com_number")) {
             serialsByPort[ReadLong(Pelmar::FirstValue(&keys, "com_number"))].push_back(channel.number);
         } else if (kind == TCP && Pelmar::HasValue(&keys, "IP_addr_remote") && Pelmar::HasValue(&keys, "IP_port")) {
-            tcpByEndpoint[TcpKey(Pelmar::FirstValue(&keys, "IP_addr_remote"), Pelmar::FirstValue(&keys, "IP_port"))].push_back(
-                channel.number);
-        } else if (kind == UDP && Pelmar::HasValue(&keys, "IP_port_remote") && Pelmar::HasValue(&keys, "IP_port_local") &&
-                   Pelmar::HasValue(&keys, "IP_addr_remote")) {
-            udpByEndpoint[UdpKey(Pelmar::FirstValue(&keys, "IP_port_remote"), Pelmar::FirstValue(&keys, "IP_port_local"),
+            tcpByEndpoint[TcpKey(Pelmar::FirstValue(&keys, "IP_addr_remote"), Pelmar::FirstValue(&keys, "IP_port"))]
+                .push_back(channel.number);
+        } else if (kind == UDP && Pelmar::HasValue(&keys, "IP_port_remote") &&
+                   Pelmar::HasValue(&keys, "IP_port_local") && Pelmar::HasValue(&keys, "IP_addr_remote")) {
+            udpByEndpoint[UdpKey(Pelmar::FirstValue(&keys, "IP_port_remote"),
+                                 Pelmar::FirstValue(&keys, "IP_port_local"),
                                  Pelmar::FirstValue(&keys, "IP_addr_remote"))]
                 .push_back(channel.number);
         }
     }
-    for (auto& entry : devicesByChannel)
-        std::sort(entry.second.begin(), entry.second.end());
+    for (auto& entry : devicesByChannel) std::sort(entry.second.begin(), entry.second.end());
 }
 
 void CTreeBuilder::Build(CTree& tree, const std::list<int>& ports)
@@ -137,8 +135,7 @@ void CTreeBuilder::Build(CTree& tree, const std::list<int>& ports)
 void CTreeBuilder::AddSerialPort(const Channel& channel)
 {
     long long p = static_cast<long long>(ReadLong(Pelmar::FirstValue(channel.keys, "com_number"))) - 1;
-    if (portSet.insert(p).second)
-        portList.push_back(p);
+    if (portSet.insert(p).second) portList.push_back(p);
 }
 
 // Channels on one endpoint are those whose address and port are equal key by
@@ -151,8 +148,7 @@ void CTreeBuilder::AddTcpEndpoint(const Channel& channel, CTreeNode* networkRoot
     TcpKey key(address, port);
     CTCPChanelNode* endpoint =
         EndpointNode(tcpNodes, key, networkRoot, [&] { return new CTCPChanelNode(port, address, "", false); });
-    for (const std::string& number : FirstVisit(tcpDone, tcpByEndpoint, key))
-        DriverStep(number, endpoint, true, true);
+    for (const std::string& number : FirstVisit(tcpDone, tcpByEndpoint, key)) DriverStep(number, endpoint, true, true);
 }
 
 void CTreeBuilder::AddUdpEndpoint(const Channel& channel, CTreeNode* networkRoot)
@@ -163,8 +159,7 @@ void CTreeBuilder::AddUdpEndpoint(const Channel& channel, CTreeNode* networkRoot
     UdpKey key(remote, local, address);
     CUDPChanelNode* endpoint =
         EndpointNode(udpNodes, key, networkRoot, [&] { return new CUDPChanelNode(remote, local, address, "", false); });
-    for (const std::string& number : FirstVisit(udpDone, udpByEndpoint, key))
-        DriverStep(number, endpoint, true, false);
+    for (const std::string& number : FirstVisit(udpDone, udpByEndpoint, key)) DriverStep(number, endpoint, true, false);
 }
 
 void CTreeBuilder::AddSerialPortNodes(CTreeNode* serialRoot)
@@ -190,11 +185,9 @@ void CTreeBuilder::AddSerialPortNodes(CTreeNode* serialRoot)
 void CTreeBuilder::DriverStep(const std::string& number, CTreeNode* port, bool reuse, bool deviceTest)
 {
     auto options = sections.find("[Options Channel" + number + "]");
-    if (options == sections.end())
-        return;
+    if (options == sections.end()) return;
     const Pelmar::KEYS& keys = options->second;
-    if (!Pelmar::HasValue(&keys, "type_USO") || !Pelmar::HasValue(&keys, "type_protocol"))
-        return;
+    if (!Pelmar::HasValue(&keys, "type_USO") || !Pelmar::HasValue(&keys, "type_protocol")) return;
     std::string u = Pelmar::FirstValue(&keys, "type_USO");
     std::string t = Pelmar::FirstValue(&keys, "type_protocol");
 
@@ -202,24 +195,20 @@ void CTreeBuilder::DriverStep(const std::string& number, CTreeNode* port, bool r
     // made for a driver is the first such child of the endpoint.
     CDriverNode* driver = nullptr;
     CDriverNode** reused = reuse ? &endpointDrivers[DriverKey(port, u, t)] : nullptr;
-    if (reused)
-        driver = *reused;
+    if (reused) driver = *reused;
     if (!driver) {
         driver = new CDriverNode(port, u, t, "Channel" + number, index.GetDescription(u, t), false);
         port->children.push_back(driver);
-        if (reused)
-            *reused = driver;
+        if (reused) *reused = driver;
     }
 
-    if (!Pelmar::HasValue(&keys, "quan_USO"))
-        return;
+    if (!Pelmar::HasValue(&keys, "quan_USO")) return;
     long q = ReadLong(Pelmar::FirstValue(&keys, "quan_USO"));
     std::set<std::string>* present = reuse ? &deviceSections[driver] : nullptr;
 
     auto addDevice = [&](long i) {
         std::string s = "USO" + std::to_string(i) + u + "(" + t + ")Channel" + number;
-        if (present && !present->insert(s).second)
-            return;
+        if (present && !present->insert(s).second) return;
         auto device = new CUSONode(driver, s, i, i == q);
         driver->children.push_back(device);
         auto attach = new CAttachNode(device);
@@ -232,15 +221,12 @@ void CTreeBuilder::DriverStep(const std::string& number, CTreeNode* port, bool r
 
     if (deviceTest) {
         auto existing = devicesByChannel.find(number);
-        if (existing == devicesByChannel.end())
-            return;
+        if (existing == devicesByChannel.end()) return;
         for (long i : existing->second) {
-            if (i > q)
-                break;
+            if (i > q) break;
             addDevice(i);
         }
     } else {
-        for (long i = 1; i <= q && i <= Limits::MAX_SECTION_NUMBER; ++i)
-            addDevice(i);
+        for (long i = 1; i <= q && i <= Limits::MAX_SECTION_NUMBER; ++i) addDevice(i);
     }
 }

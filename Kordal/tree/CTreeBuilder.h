@@ -32,11 +32,11 @@ private:
     enum Kind { SERIAL, TCP, UDP };
     struct Channel {
         Kind kind;
-        std::string number;            // N as written in the section name
+        std::string number;  // N as written in the section name
         const Pelmar::KEYS* keys;
     };
-    typedef std::pair<std::string, std::string> TcpKey;                    // address, port
-    typedef std::tuple<std::string, std::string, std::string> UdpKey;      // remote, local, address
+    typedef std::pair<std::string, std::string> TcpKey;                // address, port
+    typedef std::tuple<std::string, std::string, std::string> UdpKey;  // remote, local, address
 
     void ScanSections();
     void AddSerialPort(const Channel& channel);
@@ -49,11 +49,11 @@ private:
     CDriversDescriptionParser& index;
     std::string devDir;
 
-    std::vector<Channel> channels;                                 // in section order
+    std::vector<Channel> channels;                                // in section order
     std::map<long long, std::vector<std::string>> serialsByPort;  // com_number -> channels
     std::map<TcpKey, std::vector<std::string>> tcpByEndpoint;
     std::map<UdpKey, std::vector<std::string>> udpByEndpoint;
-    std::map<std::string, std::vector<long>> devicesByChannel;     // N -> device numbers present, ascending
+    std::map<std::string, std::vector<long>> devicesByChannel;  // N -> device numbers present, ascending
 
     std::vector<long long> portList;
     std::set<long long> portSet;

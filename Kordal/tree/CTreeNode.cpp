@@ -4,8 +4,7 @@ CTreeNode::CTreeNode() : parent(nullptr) {}
 
 CTreeNode::~CTreeNode()
 {
-    for (CTreeNode* child : children)
-        delete child;
+    for (CTreeNode* child : children) delete child;
 }
 
 std::string CTreeNode::Render()

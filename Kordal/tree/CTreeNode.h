@@ -14,10 +14,10 @@ public:
     // tree renders into one buffer.
     virtual void RenderTo(std::string& out);
 
-    CTreeNode* parent;                 // not owned; set only below the port level
+    CTreeNode* parent;  // not owned; set only below the port level
     std::string section;
     std::string caption;
-    std::list<CTreeNode*> children;    // owned, rendered in this order
+    std::list<CTreeNode*> children;  // owned, rendered in this order
 
 private:
     CTreeNode(const CTreeNode&) = delete;

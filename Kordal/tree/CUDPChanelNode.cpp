@@ -24,9 +24,9 @@ void CUDPChanelNode::SetLast(bool last)
 void CUDPChanelNode::RenderTo(std::string& out)
 {
     TreeMarkup::Open(out, isLast);
-    out += "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=" + HtmlEscape(address) + "&IP_port_remote=" +
-           HtmlEscape(remotePort) + "&IP_port_local=" + HtmlEscape(localPort) + "\" target=\"MainFrm\">" +
-           HtmlEscape(caption) + "</a>";
+    out += "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=" + HtmlEscape(address) +
+           "&IP_port_remote=" + HtmlEscape(remotePort) + "&IP_port_local=" + HtmlEscape(localPort) +
+           "\" target=\"MainFrm\">" + HtmlEscape(caption) + "</a>";
     RenderDriverChildren(children, out);
     TreeMarkup::Close(out);
 }

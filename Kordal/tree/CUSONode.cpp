@@ -18,7 +18,6 @@ void CUSONode::RenderTo(std::string& out)
 {
     TreeMarkup::Open(out, isLast);
     TreeMarkup::PortAnchor(out, TreeMarkup::Ancestor(this, 2), "", "./USO/USO.cgi", section, caption);
-    for (CTreeNode* child : children)
-        child->RenderTo(out);
+    for (CTreeNode* child : children) child->RenderTo(out);
     TreeMarkup::Close(out);
 }

@@ -15,7 +15,7 @@ void AppendEscaped(std::string& out, const std::string& text)
             return;
         }
     }
-    out += text;   // the usual case: nothing to escape, no copy
+    out += text;  // the usual case: nothing to escape, no copy
 }
 
 void Open(std::string& out, const char* itemTag)
@@ -41,8 +41,7 @@ void PortAnchor(std::string& out, const CTreeNode* port, const std::string& attr
     auto serial = dynamic_cast<const CSerialChanelNode*>(port);
     auto tcp = serial ? nullptr : dynamic_cast<const CTCPChanelNode*>(port);
     auto udp = serial || tcp ? nullptr : dynamic_cast<const CUDPChanelNode*>(port);
-    if (!serial && !tcp && !udp)
-        return;
+    if (!serial && !tcp && !udp) return;
     out += "\t\t\t<a ";
     if (!attributes.empty()) {
         out += attributes;
@@ -63,8 +62,7 @@ void PortAnchor(std::string& out, const CTreeNode* port, const std::string& attr
         out += "&IP_port_remote=";
         AppendEscaped(out, tcp ? tcp->ipPort : udp->remotePort);
         out += "&IP_port_local=";
-        if (udp)
-            AppendEscaped(out, udp->localPort);
+        if (udp) AppendEscaped(out, udp->localPort);
     }
     out += "\" target=\"MainFrm\">";
     out += linkText;
@@ -73,8 +71,7 @@ void PortAnchor(std::string& out, const CTreeNode* port, const std::string& attr
 
 const CTreeNode* Ancestor(const CTreeNode* node, int levels)
 {
-    for (int i = 0; i < levels && node; ++i)
-        node = node->parent;
+    for (int i = 0; i < levels && node; ++i) node = node->parent;
     return node;
 }
 

@@ -7,7 +7,7 @@
 
 namespace Pelmar {
 
-typedef std::map<std::string, std::list<std::string> > KEYS;
+typedef std::map<std::string, std::list<std::string>> KEYS;
 typedef std::map<std::string, KEYS> SECTIONS;
 
 // The section named name, or null.

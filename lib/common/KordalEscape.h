@@ -23,9 +23,18 @@ inline std::string HtmlEscape(const std::string& text)
 
 namespace KordalEscapeDetail {
 
-inline bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsAsciiHex(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+inline bool IsAsciiAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool IsAsciiHex(char c)
+{
+    return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // The length of the character reference at text[at] ("&name;", "&#n;" or
 // "&#xh;"), or 0 when no well-formed reference begins there.
@@ -78,8 +87,7 @@ inline std::string JsEscape(const std::string& text)
         unsigned char u = static_cast<unsigned char>(c);
         if (c == '\\') {
             out += "\\\\";
-        } else if (u < 0x20 || u == 0x7f || c == '\'' || c == '"' || c == '<' || c == '>' ||
-                   c == '&' || c == '`') {
+        } else if (u < 0x20 || u == 0x7f || c == '\'' || c == '"' || c == '<' || c == '>' || c == '&' || c == '`') {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02x", u);
             out += buf;

@@ -13,8 +13,14 @@ inline long StrToLong32(const char* text, char** end, int base)
 {
     errno = 0;
     long long v = std::strtoll(text, end, base);
-    if (v > INT32_MAX) { errno = ERANGE; return INT32_MAX; }
-    if (v < INT32_MIN) { errno = ERANGE; return INT32_MIN; }
+    if (v > INT32_MAX) {
+        errno = ERANGE;
+        return INT32_MAX;
+    }
+    if (v < INT32_MIN) {
+        errno = ERANGE;
+        return INT32_MIN;
+    }
     return static_cast<long>(v);
 }
 

@@ -21,7 +21,7 @@ Object& LeaveToExit(Object* object)
 {
 #ifdef KORDAL_TEARDOWN_AT_EXIT
     struct Held {
-        std::vector<std::function<void()> > deleters;
+        std::vector<std::function<void()>> deleters;
         ~Held()
         {
             for (auto it = deleters.rbegin(); it != deleters.rend(); ++it) (*it)();

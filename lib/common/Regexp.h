@@ -36,7 +36,8 @@ public:
     }
 
 private:
-    template <class> friend class CRegexpT;
+    template <class>
+    friend class CRegexpT;
     bool Valid(int n) const
     {
         return matched_ && n >= 0 && 2 * n + 1 < static_cast<int>(spans_.size()) && spans_[2 * n] >= 0;
@@ -56,8 +57,7 @@ public:
         PCRE2_SIZE off = 0;
         uint32_t options = PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
         if (flags & IGNORECASE) options |= PCRE2_CASELESS;
-        code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, options, &err,
-                              &off, cc);
+        code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, options, &err, &off, cc);
         pcre2_compile_context_free(cc);
         mctx_ = pcre2_match_context_create(nullptr);
         pcre2_set_match_limit(mctx_, 1000000);
@@ -75,10 +75,7 @@ public:
     CRegexpT& operator=(const CRegexpT&) = delete;
 
     // The whole text must match.
-    MatchResultT MatchExact(const std::string& text) const
-    {
-        return Run(text, 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
-    }
+    MatchResultT MatchExact(const std::string& text) const { return Run(text, 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED); }
     // Leftmost match at or after start.
     MatchResultT Match(const std::string& text, int start = 0) const { return Run(text, start, 0); }
 

@@ -145,8 +145,7 @@ int CDriverDescriptionParser::Load(std::string& typeUSO, std::string typeProtoco
         const KEYS& keys = section.second;
         auto type = keys.find("type_USO");
         auto protocol = keys.find("type_protocol");
-        if (type == keys.end() || type->second.empty() || protocol == keys.end() || protocol->second.empty())
-            continue;
+        if (type == keys.end() || type->second.empty() || protocol == keys.end() || protocol->second.empty()) continue;
         if (type->second.front() == typeUSO && protocol->second.front() == typeProtocol) {
             driverName = m.Group(section.first, 1);
             break;

@@ -45,8 +45,8 @@ protected:
     void InitAccessrightsTable();
     int GetDriverSettings(const char* kind, std::list<PARAM_ARGUMENT>& list);
 
-    std::string driverName;  // the driver the last Load found; empty before
-    bool newFormat;          // true after Load(): per-driver file line forms
+    std::string driverName;                                   // the driver the last Load found; empty before
+    bool newFormat;                                           // true after Load(): per-driver file line forms
     std::map<std::string, std::string> dataTypeTable;         // data-type code -> type name
     std::map<std::string, std::string> accessRightsTable;     // access code -> text
     std::map<std::string, std::string> unitDictionary;        // unit code -> text

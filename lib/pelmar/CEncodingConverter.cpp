@@ -16,10 +16,14 @@ inline size_t Utf8SequenceLength(const unsigned char* p, size_t left)
     unsigned c = p[0];
     size_t n;
     if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4;
+    else
+        return 0;
     if (left < n) return 0;
     for (size_t i = 1; i < n; ++i)
         if ((p[i] & 0xC0) != 0x80) return 0;

@@ -120,7 +120,7 @@ private:
     std::string section_;  // the current section; key lines before any section line go to ""
     KEYS* keys_ = nullptr;
     std::string key_;
-    std::unordered_map<const std::list<std::string>*, std::unordered_set<std::string_view> > index_;
+    std::unordered_map<const std::list<std::string>*, std::unordered_set<std::string_view>> index_;
 };
 
 bool WriteAll(int fd, const char* p, size_t n)
@@ -391,7 +391,7 @@ int CPelmar::RemoveValue(std::string section, std::string key)
     return 0;
 }
 
-int CPelmar::GetSectionData(std::string section, std::map<std::string, std::list<std::string> >& data)
+int CPelmar::GetSectionData(std::string section, std::map<std::string, std::list<std::string>>& data)
 {
     SECTIONS::const_iterator s = sections.find(section);
     if (s == sections.end()) return 255;
@@ -412,7 +412,7 @@ int CPelmar::GetSectionData(std::string section, std::map<std::string, std::stri
     return 0;
 }
 
-int CPelmar::SetSectionData(std::string section, std::map<std::string, std::list<std::string> >& data)
+int CPelmar::SetSectionData(std::string section, std::map<std::string, std::list<std::string>>& data)
 {
     sections[section] = data;
     return 0;

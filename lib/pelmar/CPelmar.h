@@ -26,9 +26,9 @@ public:
     int GetValue(std::string section, std::string key, std::list<std::string>& values);
     int SetValue(std::string section, std::string key, std::string value);
     int RemoveValue(std::string section, std::string key);
-    int GetSectionData(std::string section, std::map<std::string, std::list<std::string> >& data);
+    int GetSectionData(std::string section, std::map<std::string, std::list<std::string>>& data);
     int GetSectionData(std::string section, std::map<std::string, std::string>& data);
-    int SetSectionData(std::string section, std::map<std::string, std::list<std::string> >& data);
+    int SetSectionData(std::string section, std::map<std::string, std::list<std::string>>& data);
 
     // kordal.ini values with a prefix, argument lists and activators.
     int SetValueKorDalIni(std::string section, std::string key, std::string prefix, std::string value);

@@ -87,8 +87,7 @@ std::string CCgiRequest::UriDecode(const std::string& text)
         }
         const std::size_t avail = n - i - 1 < 2 ? n - i - 1 : 2;
         unsigned value = 0;
-        if (ScanHex(text.data() + i + 1, avail, &value))
-            out += static_cast<char>(value & 0xffu);
+        if (ScanHex(text.data() + i + 1, avail, &value)) out += static_cast<char>(value & 0xffu);
         i += 1 + avail;
     }
     return out;

@@ -7,8 +7,8 @@ using ui_detail::Extra;
 using ui_detail::IsSet;
 
 // flag: the field is disabled when set.
-std::string ui_textbox(std::string name, std::string value, std::string size, std::string flag,
-                       std::string maxLength, std::string attributes)
+std::string ui_textbox(std::string name, std::string value, std::string size, std::string flag, std::string maxLength,
+                       std::string attributes)
 {
     std::string out = "<input class='ui_textbox' type='text'" + Attr("name", name) + Attr("value", value);
     if (!size.empty()) out += Attr("size", size);
@@ -19,8 +19,8 @@ std::string ui_textbox(std::string name, std::string value, std::string size, st
 
 // flag: the box is disabled when true. A label stands after the box, both in
 // one label element so that clicking the text ticks the box.
-std::string ui_checkbox(std::string name, std::string value, std::string label, bool ticked,
-                        std::string attributes, bool flag)
+std::string ui_checkbox(std::string name, std::string value, std::string label, bool ticked, std::string attributes,
+                        bool flag)
 {
     std::string box = "<input class='ui_checkbox' type='checkbox'" + Attr("name", name) + Attr("value", value);
     if (ticked) box += " checked='checked'";

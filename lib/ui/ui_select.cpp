@@ -44,8 +44,7 @@ std::string ui_select(std::string name, std::string value, const std::map<std::s
 }
 
 std::string ui_select(std::string name, std::string value, const std::map<std::string, std::string>& options,
-                      std::string a, std::string b, std::string c, std::string d, std::string attributes,
-                      bool flag)
+                      std::string a, std::string b, std::string c, std::string d, std::string attributes, bool flag)
 {
     return ui_select(name, value, options, a, b, c, d, attributes);
 }
@@ -58,11 +57,10 @@ std::string ui_select(std::string name, int value, const std::map<int, std::stri
     return out + kClose;
 }
 
-std::string ui_select(std::string name, int value, const std::map<int, int>& options, std::string a,
-                      std::string b, std::string c, std::string d, std::string attributes)
+std::string ui_select(std::string name, int value, const std::map<int, int>& options, std::string a, std::string b,
+                      std::string c, std::string d, std::string attributes)
 {
     std::string out = Open(name, a, b, attributes);
-    for (const auto& o : options)
-        out += Option(std::to_string(o.first), std::to_string(o.second), o.first == value);
+    for (const auto& o : options) out += Option(std::to_string(o.first), std::to_string(o.second), o.first == value);
     return out + kClose;
 }

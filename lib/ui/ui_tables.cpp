@@ -9,8 +9,7 @@ using ui_detail::Extra;
 // flag: the table is drawn without a border when true. text, when not empty,
 // is a title row above the headings.
 std::string ui_columns_start(const std::list<std::string>& headings, bool flag, std::string tableId,
-                             const std::list<std::string>& columnAttributes, std::string text,
-                             std::string width)
+                             const std::list<std::string>& columnAttributes, std::string text, std::string width)
 {
     std::string out = "<table class='ui_columns'";
     if (!tableId.empty()) out += Attr("id", tableId);

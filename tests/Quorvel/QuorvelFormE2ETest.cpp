@@ -84,16 +84,19 @@ TEST(QuorvelForm, ShowsTheOptionsAndTheOverviewInSectionOrder)
         "IP_port_remote=23&IP_addr_remote=10.0.0.9&IP_port_local=&SectionName=TrendUSO2A(B)Channel2\">"
         "Архивные параметры</a></td></tr>";
     EXPECT_TRUE(Has(r.out, tcpDevice2));
-    EXPECT_TRUE(Has(r.out, "<tr class='ui_columns_row row0'><td><a href=\"/Kordal/USO/USO.cgi?com=3&SectionName="
-                           "USO1A(B)Channel2\">1</a></td>"));
+    EXPECT_TRUE(Has(r.out,
+                    "<tr class='ui_columns_row row0'><td><a href=\"/Kordal/USO/USO.cgi?com=3&SectionName="
+                    "USO1A(B)Channel2\">1</a></td>"));
     EXPECT_TRUE(Has(r.out, "<a href=\"/Kordal/USO/USO.cgi?com=3&SectionName=USO3A(B)Channel2\">3</a>"));
     EXPECT_FALSE(Has(r.out, "USO4A(B)"));
-    EXPECT_TRUE(Has(r.out, "/Kordal/USO/USO.cgi?IP_port_remote=7000&IP_addr_remote=10.0.0.7&IP_port_local=7001&"
-                           "SectionName=USO2Modbus(TCP)Channel1\">2</a>"));
+    EXPECT_TRUE(Has(r.out,
+                    "/Kordal/USO/USO.cgi?IP_port_remote=7000&IP_addr_remote=10.0.0.7&IP_port_local=7001&"
+                    "SectionName=USO2Modbus(TCP)Channel1\">2</a>"));
     EXPECT_TRUE(Has(r.out, "/Kordal/USO/USO.cgi?com=4&SectionName=USO1Old(Y)Channel01\">1</a>"));
-    EXPECT_TRUE(Has(r.out, "<Div style=\"height:100px; width:70%;padding-left:50px;overflow-y: scroll;\">"
-                           "<table class='ui_columns' id=\"DriversTable\" width=\"100%\" border='1'>\n"
-                           "<tr class='ui_columns_heads'><th width=\"30%\">УСО</th><th width=\"70%\">Параметры</th>"));
+    EXPECT_TRUE(Has(r.out,
+                    "<Div style=\"height:100px; width:70%;padding-left:50px;overflow-y: scroll;\">"
+                    "<table class='ui_columns' id=\"DriversTable\" width=\"100%\" border='1'>\n"
+                    "<tr class='ui_columns_heads'><th width=\"30%\">УСО</th><th width=\"70%\">Параметры</th>"));
 
     // Showing the overview creates the per-driver links; it writes nothing else.
     EXPECT_EQ(std::string(kDriversDir) + "modbus.ini", r.links[std::string(kDriversDir) + "ModbusTCP"]);
@@ -149,14 +152,16 @@ TEST(QuorvelForm, EscapesStoredValues)
     const std::string overview = r.out.substr(r.out.find("id=\"DriversTable\""));
     for (const char* raw : {"<script>", "<b>T", "<img", "<i>", "\"onmouseover", "a'b", "Q\"", "1&2"})
         EXPECT_FALSE(Has(overview, raw)) << raw;
-    EXPECT_TRUE(Has(overview, "<a href=\"/Kordal/chanel/chanel.cgi?IP_port_remote=1&amp;2&IP_addr_remote=&quot;&gt;"
-                              "&lt;script&gt;alert(1)&lt;/script&gt;&IP_port_local=\">Порт(&quot;&gt;&lt;script&gt;"
-                              "alert(1)&lt;/script&gt;;1&amp;2)</a>"));
+    EXPECT_TRUE(Has(overview,
+                    "<a href=\"/Kordal/chanel/chanel.cgi?IP_port_remote=1&amp;2&IP_addr_remote=&quot;&gt;"
+                    "&lt;script&gt;alert(1)&lt;/script&gt;&IP_port_local=\">Порт(&quot;&gt;&lt;script&gt;"
+                    "alert(1)&lt;/script&gt;;1&amp;2)</a>"));
     EXPECT_TRUE(Has(overview, "<b>&lt;b&gt;T(Q&quot;)</b>"));
     EXPECT_TRUE(Has(overview, "&SectionName=USO1&lt;b&gt;T(Q&quot;)Channel3\">1</a>"));
-    EXPECT_TRUE(Has(overview, "<a href=\"/Kordal/chanel/chanel.cgi?com=2&quot;onmouseover=&quot;x&"
-                              "SectionName=Channel4\">"
-                              "Порт 2&quot;onmouseover=&quot;x</a>"));
+    EXPECT_TRUE(Has(overview,
+                    "<a href=\"/Kordal/chanel/chanel.cgi?com=2&quot;onmouseover=&quot;x&"
+                    "SectionName=Channel4\">"
+                    "Порт 2&quot;onmouseover=&quot;x</a>"));
     EXPECT_TRUE(Has(overview, "<b>&lt;img src=x onerror=alert(3&gt; &amp; &quot;D&quot;)</b>"));
     EXPECT_TRUE(Has(overview, "Порт(a&#39;b;&lt;i&gt;;&amp;amp;)"));
 }
@@ -166,9 +171,10 @@ TEST(QuorvelForm, EscapesStoredValues)
 // made of the driver's types from kordal.ini stays fully escaped.
 TEST(QuorvelForm, DescriptionKeepsCharacterReferences)
 {
-    CgiRun run = Quorvel("", "[Channel1 serial]\ncom_number=1\n[Options Channel1]\ntype_USO=Merc\n"
-                             "type_protocol=M230\n[Channel2 serial]\ncom_number=1\n[Options Channel2]\n"
-                             "type_USO=&laquo;\ntype_protocol=&#8212;\n");
+    CgiRun run = Quorvel("",
+                         "[Channel1 serial]\ncom_number=1\n[Options Channel1]\ntype_USO=Merc\n"
+                         "type_protocol=M230\n[Channel2 serial]\ncom_number=1\n[Options Channel2]\n"
+                         "type_USO=&laquo;\ntype_protocol=&#8212;\n");
     run.files[std::string(kDriversDir) + "merc.ini"] =
         "[driver merc]\ntype_USO=Merc\ntype_protocol=M230\nDescription=(&laquo;Меркурий&raquo; &#8212; 230 & <b>)\n";
     CgiResult r = RunCgi(run);
@@ -180,8 +186,9 @@ TEST(QuorvelForm, DescriptionKeepsCharacterReferences)
 // quan_USO beyond the highest device number lists devices 1 .. 99999 only.
 TEST(QuorvelForm, DeviceTableStopsAtTheHighestDeviceNumber)
 {
-    CgiResult r = RunCgi(Quorvel("", "[Channel1 serial]\ncom_number=1\n[Options Channel1]\ntype_USO=A\n"
-                                     "type_protocol=B\nquan_USO=2147483647\n"));
+    CgiResult r = RunCgi(Quorvel("",
+                                 "[Channel1 serial]\ncom_number=1\n[Options Channel1]\ntype_USO=A\n"
+                                 "type_protocol=B\nquan_USO=2147483647\n"));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_TRUE(Has(r.out, "/Kordal/USO/USO.cgi?com=1&SectionName=USO99999A(B)Channel1\">99999</a>"));
     EXPECT_FALSE(Has(r.out, "SectionName=USO100000"));

@@ -21,15 +21,13 @@ std::string Configuration(const std::string& options)
 
 TEST(QuorvelSave, StoresTheThreeOptionsAndKeepsEverythingElse)
 {
-    const std::string before =
-        Configuration("quan_channels=1\nroll_trend_conv=2\nvar_primary=ВД1\nwork_mode=1\n");
+    const std::string before = Configuration("quan_channels=1\nroll_trend_conv=2\nvar_primary=ВД1\nwork_mode=1\n");
     // ВД2 as the browser sends it; work_mode given twice.
     CgiResult r = RunCgi(Quorvel("mode=save&var_primary=%D0%92%D0%942&work_mode=2&roll_trend_conv=1&work_mode=3",
                                  "; a comment\n" + before));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_EQ(Frame(), r.out);  // the frame alone: no body
-    EXPECT_EQ(Configuration("quan_channels=1\nroll_trend_conv=1\nvar_primary=ВД2\nwork_mode=2\n"),
-              r.Utf8(kKordalIni));
+    EXPECT_EQ(Configuration("quan_channels=1\nroll_trend_conv=1\nvar_primary=ВД2\nwork_mode=2\n"), r.Utf8(kKordalIni));
     EXPECT_TRUE(r.links.empty());  // the save builds no overview
 
     // Values are not checked against the choices nor shortened.
@@ -93,9 +91,12 @@ TEST(QuorvelSaveMends, SavesAtOnceLoseNoChannel)
         const std::string n = std::to_string(i);
         run.env["E" + n] = "mode=save&count=1&chanelType=tcp&TypeUSO=T" + n + "&TypeProtocol=P";
         run.env["Q" + n] = "mode=save&work_mode=2&roll_trend_conv=1&var_primary=V" + n;
-        script += "( QUERY_STRING=\"$E" + n + "\" " + launcher + "Kordal/chanel/eth.cgi' > /dev/null ) &\n"
+        script += "( QUERY_STRING=\"$E" + n + "\" " + launcher +
+                  "Kordal/chanel/eth.cgi' > /dev/null ) &\n"
                   "pids=\"$pids $!\"\n"
-                  "( QUERY_STRING=\"$Q" + n + "\" " + launcher + kQuorvel + "' > /dev/null ) &\n"
+                  "( QUERY_STRING=\"$Q" +
+                  n + "\" " + launcher + kQuorvel +
+                  "' > /dev/null ) &\n"
                   "pids=\"$pids $!\"\n";
     }
     script += "wait $pids\n";

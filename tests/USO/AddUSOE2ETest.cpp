@@ -69,9 +69,9 @@ TEST(AddUSO, WithoutDescribedParameters)
         const std::string d = driver;
         const std::string type = d.substr(0, d.find(';')), protocol = d.substr(d.find(';') + 1);
         CgiResult r = Add("portID=notemplate&count=1&ChanelSectionNum=1", Chanel("0", type, protocol));
-        EXPECT_EQ(SampleLists(1) + Chanel("1", type, protocol) + "[Options USO1 Channel1]\naddressUSO=1\n" +
-                      SampleTrend(1),
-                  KordalAfter(r))
+        EXPECT_EQ(
+            SampleLists(1) + Chanel("1", type, protocol) + "[Options USO1 Channel1]\naddressUSO=1\n" + SampleTrend(1),
+            KordalAfter(r))
             << driver;
     }
 }
@@ -90,14 +90,22 @@ TEST(AddUSO, DriverNameWithSlashHasNoDescription)
 TEST(AddUSO, CountTable)
 {
     struct Case {
-        const char* quan;   // "" for none
+        const char* quan;  // "" for none
         const char* count;
         const char* after;  // quan_USO written
         int first, last;    // devices created (none when last < first)
     } cases[] = {
-        {"3", "2", "5", 4, 5},   {"", "2", "2", 1, 2},    {"3", "0", "3", 1, 0},    {"3", "-2", "3", 1, 0},
-        {"3", "abc", "3", 1, 0}, {"", "0", "0", 1, 0},    {"abc", "1", "1", 1, 1},  {"3", " 2", "5", 4, 5},
-        {"3", "2x", "5", 4, 5},  {"+3", "1", "4", 4, 4}, {"99998", "1", "99999", 99999, 99999},
+        {"3", "2", "5", 4, 5},
+        {"", "2", "2", 1, 2},
+        {"3", "0", "3", 1, 0},
+        {"3", "-2", "3", 1, 0},
+        {"3", "abc", "3", 1, 0},
+        {"", "0", "0", 1, 0},
+        {"abc", "1", "1", 1, 1},
+        {"3", " 2", "5", 4, 5},
+        {"3", "2x", "5", 4, 5},
+        {"+3", "1", "4", 4, 4},
+        {"99998", "1", "99999", 99999, 99999},
         {"-5", "0", "-5", 1, 0},
     };
     for (const Case& c : cases) {
@@ -147,9 +155,10 @@ TEST(AddUSO, WritesNothingOutOfBounds)
 TEST(AddUSO, MissingKordalIniIsCreated)
 {
     CgiResult r = Add("portID=notemplate&ChanelSectionNum=7&count=1", "");
-    EXPECT_EQ("[Attach USO1 Channel7]\n;ВА1=test_param1\n[Options Channel7]\nquan_USO=1\n"
-              "[Options USO1 Channel7]\naddressUSO=1\n[Trend USO1 Channel7]\n;Смп1.Перо1=test_param1\n",
-              KordalAfter(r));
+    EXPECT_EQ(
+        "[Attach USO1 Channel7]\n;ВА1=test_param1\n[Options Channel7]\nquan_USO=1\n"
+        "[Options USO1 Channel7]\naddressUSO=1\n[Trend USO1 Channel7]\n;Смп1.Перо1=test_param1\n",
+        KordalAfter(r));
 }
 
 // ---- From a template device ---------------------------------------------------
@@ -184,9 +193,11 @@ TEST(AddUSO, FromASerialTemplate)
         const std::string d = n;
         EXPECT_EQ("[Trend USO" + d + " Channel1]\n;Смп1.Перо1=test_param1\nСмп1.Перо2=T(1)\n",
                   SectionText(saved, "[Trend USO" + d + " Channel1]"));
-        EXPECT_EQ("[Options USO" + d + " Channel1]\naddressUSO= \n", SectionText(saved, "[Options USO" + d + " Channel1]"));
+        EXPECT_EQ("[Options USO" + d + " Channel1]\naddressUSO= \n",
+                  SectionText(saved, "[Options USO" + d + " Channel1]"));
     }
-    EXPECT_EQ("[Options Channel1]\nquan_USO=3\ntype_USO=mb\ntype_protocol=rtu\n", SectionText(saved, "[Options Channel1]"));
+    EXPECT_EQ("[Options Channel1]\nquan_USO=3\ntype_USO=mb\ntype_protocol=rtu\n",
+              SectionText(saved, "[Options Channel1]"));
     EXPECT_EQ("[Attach USO2 Channel10]\n;ВА9=комментарий\nВА1=P(1),koef=2\nВА1=P(2)\nВА1=P(3)\nДВ3=test\n",
               SectionText(saved, "[Attach USO2 Channel10]"));
 }
@@ -216,10 +227,12 @@ TEST(AddUSO, WithoutATemplateOnlyTheAddress)
         CgiResult r = Add(std::string(query) + "&count=1&ChanelSectionNum=1", Fixture("template.ini"));
         const std::string saved = KordalAfter(r);
         EXPECT_EQ("[Options USO2 Channel1]\naddressUSO= \n", SectionText(saved, "[Options USO2 Channel1]")) << query;
-        EXPECT_EQ("[Attach USO2 Channel1]\nВА1=old\nВА1=P(1),koef=2,start\n", SectionText(saved, "[Attach USO2 Channel1]"))
+        EXPECT_EQ("[Attach USO2 Channel1]\nВА1=old\nВА1=P(1),koef=2,start\n",
+                  SectionText(saved, "[Attach USO2 Channel1]"))
             << query;
         EXPECT_EQ("", SectionText(saved, "[Trend USO2 Channel1]")) << query;
-        EXPECT_EQ("[Options Channel1]\nquan_USO=2\ntype_USO=mb\ntype_protocol=rtu\n", SectionText(saved, "[Options Channel1]"))
+        EXPECT_EQ("[Options Channel1]\nquan_USO=2\ntype_USO=mb\ntype_protocol=rtu\n",
+                  SectionText(saved, "[Options Channel1]"))
             << query;
     }
 }

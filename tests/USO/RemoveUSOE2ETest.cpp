@@ -34,19 +34,20 @@ TEST(RemoveUSO, DeletesAndRenumbers)
 {
     CgiResult r = Remove("sectionNumber=5&USO1=2", Fixture("remove.ini"));
     EXPECT_EQ("3\n2\n[Options USO1 Channel5][Options USO2 Channel5]", Body(r));
-    EXPECT_EQ("[Attach USO1 Channel15]\nВА1=other\n"
-              "[Attach USO1 Channel5]\nВА1=a1\n"
-              "[Attach USO2 Channel5]\nВА1=a3\n"
-              "[Channel5 serial]\ncom_number=1\n"
-              "[General Options]\nwork_mode=1\n"
-              "[Options Channel15]\nquan_USO=1\n"
-              "[Options Channel5]\nquan_USO=2\ntype_USO=mb\ntype_protocol=rtu\n"
-              "[Options USO1 Channel15]\naddressUSO=15\n"
-              "[Options USO1 Channel5]\naddressUSO=1\n"
-              "[Options USO2 Channel5]\naddressUSO=3\n"
-              "[Trend USO1 Channel5]\nСмп1.Перо1=t1\n"
-              "[Trend USO2 Channel5]\n",
-              KordalAfter(r));
+    EXPECT_EQ(
+        "[Attach USO1 Channel15]\nВА1=other\n"
+        "[Attach USO1 Channel5]\nВА1=a1\n"
+        "[Attach USO2 Channel5]\nВА1=a3\n"
+        "[Channel5 serial]\ncom_number=1\n"
+        "[General Options]\nwork_mode=1\n"
+        "[Options Channel15]\nquan_USO=1\n"
+        "[Options Channel5]\nquan_USO=2\ntype_USO=mb\ntype_protocol=rtu\n"
+        "[Options USO1 Channel15]\naddressUSO=15\n"
+        "[Options USO1 Channel5]\naddressUSO=1\n"
+        "[Options USO2 Channel5]\naddressUSO=3\n"
+        "[Trend USO1 Channel5]\nСмп1.Перо1=t1\n"
+        "[Trend USO2 Channel5]\n",
+        KordalAfter(r));
 }
 
 // Every device goes: the counts down to 0 and no names.
@@ -54,10 +55,11 @@ TEST(RemoveUSO, DeletesEveryDevice)
 {
     CgiResult r = Remove("sectionNumber=5&USOa=1&USOb=2&USOc=3", Fixture("remove.ini"));
     EXPECT_EQ("3\n2\n1\n0\n", Body(r));
-    EXPECT_EQ("[Attach USO1 Channel15]\nВА1=other\n[Channel5 serial]\ncom_number=1\n[General Options]\nwork_mode=1\n"
-              "[Options Channel15]\nquan_USO=1\n[Options Channel5]\nquan_USO=0\ntype_USO=mb\ntype_protocol=rtu\n"
-              "[Options USO1 Channel15]\naddressUSO=15\n",
-              KordalAfter(r));
+    EXPECT_EQ(
+        "[Attach USO1 Channel15]\nВА1=other\n[Channel5 serial]\ncom_number=1\n[General Options]\nwork_mode=1\n"
+        "[Options Channel15]\nquan_USO=1\n[Options Channel5]\nquan_USO=0\ntype_USO=mb\ntype_protocol=rtu\n"
+        "[Options USO1 Channel15]\naddressUSO=15\n",
+        KordalAfter(r));
 }
 
 // A number that names no device, or one already deleted, leaves the count;
@@ -69,7 +71,8 @@ TEST(RemoveUSO, CountsOnlyDevicesThatWere)
     EXPECT_EQ("3\n2\n2\n1\n1\n[Options USO1 Channel5]", Body(r));
     EXPECT_NE(std::string::npos, KordalAfter(r).find("[Options USO1 Channel5]\naddressUSO=3\n"));
 
-    const std::string ini = "[Options Channel1]\nquan_USO=1\n[Options USO1 Channel1]\na=1\n[Options USO2 Channel1]\na=2\n";
+    const std::string ini =
+        "[Options Channel1]\nquan_USO=1\n[Options USO1 Channel1]\na=1\n[Options USO2 Channel1]\na=2\n";
     r = Remove("sectionNumber=1&USO1=1&USO2=2", ini);
     EXPECT_EQ("1\n0\n0\n", Body(r));
     EXPECT_EQ("[Options Channel1]\nquan_USO=0\n", KordalAfter(r));
@@ -105,8 +108,9 @@ TEST(RemoveUSO, RenumbersInSectionNameOrder)
 // channel 15 those of channel 1.
 TEST(RemoveUSO, OtherChannelsAreUntouched)
 {
-    const std::string ini = "[Options Channel1]\nquan_USO=1\n[Options Channel15]\nquan_USO=1\n"
-                            "[Options USO1 Channel1]\na=1\n[Options USO1 Channel15]\na=15\n";
+    const std::string ini =
+        "[Options Channel1]\nquan_USO=1\n[Options Channel15]\nquan_USO=1\n"
+        "[Options USO1 Channel1]\na=1\n[Options USO1 Channel15]\na=15\n";
     CgiResult r = Remove("sectionNumber=1&USO1=1", ini);
     EXPECT_EQ("1\n0\n", Body(r));
     EXPECT_EQ("[Options Channel15]\nquan_USO=1\n[Options Channel1]\nquan_USO=0\n[Options USO1 Channel15]\na=15\n",

@@ -14,9 +14,8 @@ TEST(TemplateChanel, PortIdFormsNameOneKind)
         const char* id;
         unsigned kinds;
     } cases[] = {
-        {"3", SERIAL},      {"00003", SERIAL}, {"123456", 0},   {"", 0},         {"a", 0},
-        {"-3", 0},          {"10.0.0.1;502", TCP}, {";", TCP}, {"a;b;c", UDP}, {";;", UDP},
-        {"a;b;c;d", UDP},   {" 3", 0},
+        {"3", SERIAL},         {"00003", SERIAL}, {"123456", 0},  {"", 0},     {"a", 0},         {"-3", 0},
+        {"10.0.0.1;502", TCP}, {";", TCP},        {"a;b;c", UDP}, {";;", UDP}, {"a;b;c;d", UDP}, {" 3", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.kinds, PortIdKinds(c.id)) << c.id;
 }

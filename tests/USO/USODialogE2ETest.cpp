@@ -45,7 +45,8 @@ std::string Dialog(const std::string& query)
     return r.out;
 }
 
-const std::string kApply = "<p align=\"center\">" + ui_button("Применить", "btnApply", false, "onclick=\"Save()\"") + "</p>";
+const std::string kApply =
+    "<p align=\"center\">" + ui_button("Применить", "btnApply", false, "onclick=\"Save()\"") + "</p>";
 
 // ---- With a driver description -------------------------------------------
 
@@ -60,15 +61,18 @@ TEST(USODialog, SingleDeviceWithDescription)
     EXPECT_NE(std::string::npos, out.find(Title("Порт3 :Modbus &lt;RTU&gt;:УСО1")));
     EXPECT_NE(std::string::npos, out.find(ui_hidden("mode", "single")));
     EXPECT_NE(std::string::npos, out.find(ui_hidden("type_USO", "Modbus") + ui_hidden("type_protocol", "RTU")));
-    EXPECT_NE(std::string::npos, out.find(Row(0, "Сетевой адрес устройства", Box("addressUSO", "5", "id=\"addressUSO\""))));
-    EXPECT_NE(std::string::npos, out.find(Row(3, "Контроль управления", Box("var_control", "ctl1", "id=\"var_control\""))));
+    EXPECT_NE(std::string::npos,
+              out.find(Row(0, "Сетевой адрес устройства", Box("addressUSO", "5", "id=\"addressUSO\""))));
+    EXPECT_NE(std::string::npos,
+              out.find(Row(3, "Контроль управления", Box("var_control", "ctl1", "id=\"var_control\""))));
 
     std::map<std::string, std::string> modes = {{"0", "Чтение"}, {"1", "Запись"}};
-    EXPECT_NE(std::string::npos,
-              out.find(Row(0, "Режим &lt;опроса&gt;", ui_select("mode", "0", modes, "1", "0", "0", "0", kSelectHandlers))));
-    EXPECT_NE(std::string::npos,
-              out.find(Row(1, "Тайм-аут",
-                           Box("timeout", "500", "id=\"timeout\"onBlur=\"ValidateNUMERIC(event,10,9000)\"", "30", "256"))));
+    EXPECT_NE(std::string::npos, out.find(Row(0, "Режим &lt;опроса&gt;",
+                                              ui_select("mode", "0", modes, "1", "0", "0", "0", kSelectHandlers))));
+    EXPECT_NE(
+        std::string::npos,
+        out.find(Row(1, "Тайм-аут",
+                     Box("timeout", "500", "id=\"timeout\"onBlur=\"ValidateNUMERIC(event,10,9000)\"", "30", "256"))));
     EXPECT_NE(std::string::npos, out.find(Row(2, "Эхо", ui_checkbox("echo", "1", "", true, "id=\"echo\"", false))));
     EXPECT_NE(std::string::npos, out.find(Row(3, "Условие", Box("cond", "a>b", "id=\"cond\"", "100", "2048"))));
     EXPECT_NE(std::string::npos, out.find(Row(4, "Заметка", Box("note", "a\"b<c>&d", "id=\"note\"", "30", "256"))));
@@ -92,14 +96,14 @@ TEST(USODialog, GroupWithDescription)
     EXPECT_NE(std::string::npos,
               out.find(Row(0, "Сетевой адрес устройства",
                            Box("addressUSO", kCurrentValue, std::string("id=\"addressUSO\"") + kGroupHandlers))));
-    EXPECT_NE(std::string::npos,
-              out.find(Row(1, "Состояние связи",
-                           Box("var_statusUSO", kCurrentValue, std::string("id=\"var_statusUSO\" ") + kGroupHandlers))));
+    EXPECT_NE(
+        std::string::npos,
+        out.find(Row(1, "Состояние связи",
+                     Box("var_statusUSO", kCurrentValue, std::string("id=\"var_statusUSO\" ") + kGroupHandlers))));
 
     std::map<std::string, std::string> modes = {{kCurrentValue, kCurrentValue}, {"0", "Чтение"}, {"1", "Запись"}};
-    EXPECT_NE(std::string::npos,
-              out.find(ui_select("mode", kCurrentValue, modes, "1", "0", "0", "0",
-                                 std::string(kSelectHandlers) + " style=\"color:grey\"")));
+    EXPECT_NE(std::string::npos, out.find(ui_select("mode", kCurrentValue, modes, "1", "0", "0", "0",
+                                                    std::string(kSelectHandlers) + " style=\"color:grey\"")));
     EXPECT_NE(std::string::npos,
               out.find(Box("timeout", kCurrentValue, std::string("id=\"timeout\" ") + kGroupHandlers, "30", "256")));
     EXPECT_EQ(std::string::npos, out.find("ValidateNUMERIC"));
@@ -124,7 +128,8 @@ TEST(USODialog, OtherModeGivesGroupBoxesWithThePlainSelect)
     EXPECT_EQ(std::string::npos, out.find("EditDlgTitle"));
     EXPECT_NE(std::string::npos, out.find(ui_hidden("mode", "Multi")));
     std::map<std::string, std::string> modes = {{"0", "Чтение"}, {"1", "Запись"}};
-    EXPECT_NE(std::string::npos, out.find(ui_select("mode", kCurrentValue, modes, "1", "0", "0", "0", kSelectHandlers)));
+    EXPECT_NE(std::string::npos,
+              out.find(ui_select("mode", kCurrentValue, modes, "1", "0", "0", "0", kSelectHandlers)));
     EXPECT_NE(std::string::npos,
               out.find(Box("note", kCurrentValue, std::string("id=\"note\" ") + kGroupHandlers, "30", "256")));
     EXPECT_NE(std::string::npos, out.find(kApply));
@@ -150,22 +155,22 @@ TEST(USODialog, DescriptionWithoutDeviceParameters)
 // kordal.ini escaped in the id attribute; the tools with RemoveParam().
 TEST(USODialog, SingleDeviceFreeKeys)
 {
-    const std::string out = Dialog(
-        "SectionName=USO1mb(rtu)Channel2&IP_addr_remote=10.0.0.7&IP_port_remote=502&IP_port_local=503");
+    const std::string out =
+        Dialog("SectionName=USO1mb(rtu)Channel2&IP_addr_remote=10.0.0.7&IP_port_remote=502&IP_port_local=503");
     EXPECT_TRUE(MatchesGolden("dialog-single-free.html", out));
 
     EXPECT_NE(std::string::npos, out.find(Title("Порт(10.0.0.7;502;503) :mb(rtu):УСО1")));
     EXPECT_NE(std::string::npos,
               out.find(Row(3, "Контроль управления", Box("var_control", "<ctl>", "id=\"var_control\""))));
+    EXPECT_NE(std::string::npos, out.find(Row(0, ui_checkbox("bar_status", "1", "bar", false, "", false),
+                                              Box("bar", "", "id=\"bar\"", "30", "2048")) +
+                                          Row(1, ui_checkbox("foo_status", "1", "foo", false, "", false),
+                                              Box("foo", "первый", "id=\"foo\"", "30", "2048")) +
+                                          Row(2, ui_checkbox("zeta_status", "1", "zeta", false, "", false),
+                                              Box("zeta", "z1", "id=\"zeta\"", "30", "2048")) +
+                                          ui_columns_end()));
     EXPECT_NE(std::string::npos,
-              out.find(Row(0, ui_checkbox("bar_status", "1", "bar", false, "", false),
-                           Box("bar", "", "id=\"bar\"", "30", "2048")) +
-                       Row(1, ui_checkbox("foo_status", "1", "foo", false, "", false),
-                           Box("foo", "первый", "id=\"foo\"", "30", "2048")) +
-                       Row(2, ui_checkbox("zeta_status", "1", "zeta", false, "", false),
-                           Box("zeta", "z1", "id=\"zeta\"", "30", "2048")) +
-                       ui_columns_end()));
-    EXPECT_NE(std::string::npos, out.find(ui_textbox("new_param", "", "60", "0", "256", "id=\"new_param\"") + "<br/><br/>"));
+              out.find(ui_textbox("new_param", "", "60", "0", "256", "id=\"new_param\"") + "<br/><br/>"));
     EXPECT_NE(std::string::npos,
               out.find(ui_button("Удалить выбранные параметры", "remove_param", false, "onclick=\"RemoveParam()\"") +
                        "</fieldset>" + kApply));
@@ -225,7 +230,8 @@ TEST(USODialog, UnmatchedSectionNameShowsDefaults)
     EXPECT_TRUE(MatchesGolden("dialog-unmatched.html", out));
     EXPECT_NE(std::string::npos, out.find(ui_hidden("SectionName", "\"><x>")));
     EXPECT_EQ(std::string::npos, out.find("<x>"));
-    EXPECT_NE(std::string::npos, out.find(Box("timeout", "100", "id=\"timeout\"onBlur=\"ValidateNUMERIC(event,10,9000)\"", "30", "256")));
+    EXPECT_NE(std::string::npos,
+              out.find(Box("timeout", "100", "id=\"timeout\"onBlur=\"ValidateNUMERIC(event,10,9000)\"", "30", "256")));
     EXPECT_NE(std::string::npos, out.find(Box("addressUSO", "", "id=\"addressUSO\"")));
 }
 
@@ -257,8 +263,9 @@ TEST(USODialog, DescriptionTextsKeepCharacterReferences)
 // Mended: the group's key union stops at device 99999 however large quan_USO is.
 TEST(USODialog, GroupKeyUnionStopsAtTheLastDeviceNumber)
 {
-    const std::string ini = "[Options Channel1]\nquan_USO=2147483647\n[Options USO1 Channel1]\nfirst=1\n"
-                            "[Options USO99999 Channel1]\nlast=1\n[Options USO100000 Channel1]\nbeyond=1\n";
+    const std::string ini =
+        "[Options Channel1]\nquan_USO=2147483647\n[Options USO1 Channel1]\nfirst=1\n"
+        "[Options USO99999 Channel1]\nlast=1\n[Options USO100000 Channel1]\nbeyond=1\n";
     kordal_test::CgiRun run = Request(kUSO, "SectionName=mb(rtu)Channel1&mode=multi", ini);
     run.timeoutMs = 10000;
     CgiResult r = RunCgi(run);

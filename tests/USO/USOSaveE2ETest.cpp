@@ -15,8 +15,9 @@ namespace {
 // save.ini rewritten: sorted, without its comment, device sections replaced by
 // the given texts ("" drops the section).
 std::string Saved(const std::string& uso1 = "addressUSO=1\nbar=b1\nfoo=7\n",
-                  const std::string& uso2 = "addressUSO=2\nbar=b2\n", const std::string& uso3 = "addressUSO=3\nkeep=k3\n",
-                  const std::string& uso7 = "addressUSO=7\n", const std::string& more = "")
+                  const std::string& uso2 = "addressUSO=2\nbar=b2\n",
+                  const std::string& uso3 = "addressUSO=3\nkeep=k3\n", const std::string& uso7 = "addressUSO=7\n",
+                  const std::string& more = "")
 {
     auto section = [](const char* name, const std::string& keys) {
         return keys.empty() ? std::string() : std::string(name) + "\n" + keys;
@@ -42,8 +43,9 @@ CgiResult Save(const std::string& query)
 // the key; the answer is the frame alone.
 TEST(USOSave, StoresThePairsOfOneDevice)
 {
-    CgiResult r = Save("mode=save&SectionName=USO1mb(rtu)Channel1&paramname1=addressUSO&value1=5"
-                       "&paramname2=bar&value2=&paramname3=new&value3=%3C%D1%82%D0%B5%D0%BA.%20%D0%B7%D0%BD.%3E");
+    CgiResult r = Save(
+        "mode=save&SectionName=USO1mb(rtu)Channel1&paramname1=addressUSO&value1=5"
+        "&paramname2=bar&value2=&paramname3=new&value3=%3C%D1%82%D0%B5%D0%BA.%20%D0%B7%D0%BD.%3E");
     EXPECT_EQ(Frame(), r.out);
     EXPECT_EQ(Saved("addressUSO=5\nfoo=7\nnew=<тек. зн.>\n"), KordalAfter(r));
 }
@@ -55,8 +57,9 @@ TEST(USOSave, StoresThePairsOfOneDevice)
 TEST(USOSave, WalksThePairsInNameOrder)
 {
     std::string body = "mode=save&SectionName=USO3mb(rtu)Channel1";
-    for (int k = 1; k <= 12; ++k) body += "&paramname" + std::to_string(k) + "=k" + std::to_string(k) + "&value" +
-                                          std::to_string(k) + "=v" + std::to_string(k);
+    for (int k = 1; k <= 12; ++k)
+        body += "&paramname" + std::to_string(k) + "=k" + std::to_string(k) + "&value" + std::to_string(k) + "=v" +
+                std::to_string(k);
     body += "&paramname20=same&value20=twenty&paramname100=same&value100=hundred";
     body += "&paramname01=lead&value01=zero-one&paramname7x=nov&paramname=bare&value=b";
     CgiResult r = RunCgi(Post(kUSO, body, Fixture("save.ini")));
@@ -120,8 +123,7 @@ TEST(USOSave, GroupAppliesTheRulesInDeviceOrder)
         "&paramname3=down&value3=10--3&paramname4=half&value4=2.5%2B%2B&paramname5=plain&value5=-5%2B%2B1"
         "&paramname6=gone&value6=");
     EXPECT_EQ(Frame(), r.out);
-    EXPECT_EQ(Saved("addressUSO=10\nbar=b1\ndown=10\nfoo=7\nhalf=2.5\nplain=-5++1\n",
-                    "addressUSO=2\nbar=b2\n",
+    EXPECT_EQ(Saved("addressUSO=10\nbar=b1\ndown=10\nfoo=7\nhalf=2.5\nplain=-5++1\n", "addressUSO=2\nbar=b2\n",
                     "addressUSO=15\ndown=7\nhalf=3.5\nkeep=k3\nplain=-5++1\n",
                     "addressUSO=25\ndown=1\nhalf=5.5\nplain=-5++1\n",
                     "[Options USO5 Channel1]\naddressUSO=20\ndown=4\nhalf=4.5\nplain=-5++1\n"),
@@ -131,13 +133,13 @@ TEST(USOSave, GroupAppliesTheRulesInDeviceOrder)
 // Decrements go below zero; floating starts print like %g.
 TEST(USOSave, GroupRuleForms)
 {
-    CgiResult r = Save("mode=savemulti&SectionName=mb(rtu)Channel1&USO1=1&USO2=2&USO3=3&USO4=7"
-                       "&paramname1=a&value1=1--1&paramname2=b&value2=1.5%2B%2B0.25&paramname3=c&value3=1.0%2B%2B1"
-                       "&paramname4=d&value4=5%2B%2B0.5&paramname5=e&value5=5%2B%2B");
+    CgiResult r = Save(
+        "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=1&USO2=2&USO3=3&USO4=7"
+        "&paramname1=a&value1=1--1&paramname2=b&value2=1.5%2B%2B0.25&paramname3=c&value3=1.0%2B%2B1"
+        "&paramname4=d&value4=5%2B%2B0.5&paramname5=e&value5=5%2B%2B");
     EXPECT_EQ(Saved("a=1\naddressUSO=1\nb=1.5\nbar=b1\nc=1\nd=5\ne=5\nfoo=7\n",
                     "a=0\naddressUSO=2\nb=1.75\nbar=b2\nc=2\nd=5\ne=6\n",
-                    "a=-1\naddressUSO=3\nb=2\nc=3\nd=5\ne=7\nkeep=k3\n",
-                    "a=-2\naddressUSO=7\nb=2.25\nc=4\nd=5\ne=8\n"),
+                    "a=-1\naddressUSO=3\nb=2\nc=3\nd=5\ne=7\nkeep=k3\n", "a=-2\naddressUSO=7\nb=2.25\nc=4\nd=5\ne=8\n"),
               KordalAfter(r));
 }
 
@@ -152,8 +154,9 @@ TEST(USOSave, GroupWithoutDevicesRewritesTheFile)
 // 99999, no number) name no device; integer rules saturate at 32 bits.
 TEST(USOSave, GroupSkipsValuesThatNameNoDevice)
 {
-    CgiResult r = Save("mode=savemulti&SectionName=mb(rtu)Channel1&USO1=abc&USO2=0&USO3=-1&USO4=100000"
-                       "&USO5=99999999999&USO6=2&USO7=99999&paramname1=n&value1=2147483647%2B%2B1");
+    CgiResult r = Save(
+        "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=abc&USO2=0&USO3=-1&USO4=100000"
+        "&USO5=99999999999&USO6=2&USO7=99999&paramname1=n&value1=2147483647%2B%2B1");
     EXPECT_EQ(Saved("addressUSO=1\nbar=b1\nfoo=7\n", "addressUSO=2\nbar=b2\nn=2147483647\n", "addressUSO=3\nkeep=k3\n",
                     "addressUSO=7\n", "") +
                   "[Options USO99999 Channel1]\nn=2147483647\n",
@@ -207,10 +210,12 @@ TEST(USORemoveParam, RemovesKeysOfOneDevice)
 // name, then the first value of each removed key it has, then "Save".
 TEST(USORemoveParam, GroupTraceNamesEachDeviceAndTheValuesRemoved)
 {
-    CgiResult r = Save("mode=delmulti&SectionName=mb(rtu)Channel1&USO1=1&USO2=x&USO03=3&USO10=10"
-                       "&paramname1=foo&paramname2=bar");
-    EXPECT_EQ(Frame() + "[Options USO03 Channel1][Options USO1 Channel1]7b1[Options USO10 Channel1]"
-                        "[Options USO2 Channel1]b2Save",
+    CgiResult r = Save(
+        "mode=delmulti&SectionName=mb(rtu)Channel1&USO1=1&USO2=x&USO03=3&USO10=10"
+        "&paramname1=foo&paramname2=bar");
+    EXPECT_EQ(Frame() +
+                  "[Options USO03 Channel1][Options USO1 Channel1]7b1[Options USO10 Channel1]"
+                  "[Options USO2 Channel1]b2Save",
               r.out);
     EXPECT_EQ(Saved("addressUSO=1\n", "addressUSO=2\n"), KordalAfter(r));
 }
@@ -219,7 +224,8 @@ TEST(USORemoveParam, GroupTraceNamesEachDeviceAndTheValuesRemoved)
 TEST(USORemoveParam, GroupTraceIsEscaped)
 {
     const std::string ini = "[Options USO1 Channel1]\nk=<b>\"&\n";
-    CgiResult r = RunCgi(Request(kUSO, "mode=delmulti&SectionName=mb(rtu)Channel1&USO1=1&USO%3Cs%3E=1&paramname1=k", ini));
+    CgiResult r =
+        RunCgi(Request(kUSO, "mode=delmulti&SectionName=mb(rtu)Channel1&USO1=1&USO%3Cs%3E=1&paramname1=k", ini));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_EQ(Frame() + "[Options USO1 Channel1]&lt;b&gt;&quot;&amp;[Options USO&lt;s&gt; Channel1]Save", r.out);
     EXPECT_EQ("", KordalAfter(r));

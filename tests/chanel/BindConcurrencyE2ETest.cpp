@@ -35,7 +35,7 @@ std::string Configuration()
     return text;
 }
 
-typedef std::map<std::string, std::map<std::string, std::string> > Ini;
+typedef std::map<std::string, std::map<std::string, std::string>> Ini;
 
 // The file read strictly: every line a section line or a key line, the last
 // one ended by a line feed, no section twice.
@@ -92,11 +92,15 @@ typedef std::map<std::string, std::map<std::string, std::string> > Ini;
                 ini[device] != Keys{{"marker", port}} || ini[tags] != Keys{{"1", "tag" + port}})
                 return ::testing::AssertionFailure() << "channel " << num << " is not whole";
         } else if (p > 100 && p <= 100 + kBinds) {
-            const Keys bound = {{"com_number", port}, {"com_baud", "9600"}, {"com_databits", "8"},
+            const Keys bound = {{"com_number", port},  {"com_baud", "9600"},  {"com_databits", "8"},
                                 {"com_parity", "not"}, {"com_stopbits", "1"}, {"data_flow", "HD"}};
-            const Keys driver = {{"type_USO", "N" + std::to_string(p - 100)}, {"type_protocol", "P"},
-                                 {"quan_retry", "3"}, {"sendpause", "0"}, {"time_busy", "0"},
-                                 {"time_reconnect", "0"}, {"timeout", "500"}};
+            const Keys driver = {{"type_USO", "N" + std::to_string(p - 100)},
+                                 {"type_protocol", "P"},
+                                 {"quan_retry", "3"},
+                                 {"sendpause", "0"},
+                                 {"time_busy", "0"},
+                                 {"time_reconnect", "0"},
+                                 {"timeout", "500"}};
             if (ini[chanel] != bound || ini[options] != driver)
                 return ::testing::AssertionFailure() << "bound channel " << num << " is not whole";
         } else {

@@ -105,7 +105,8 @@ TEST(BindChannel, CreatesTheChannelWithTheDefaultsOfItsKind)
 TEST(BindChannel, OpensOnlyARegularFileInTheDriversDirectory)
 {
     const std::string bound =
-        "[Channel1 serial]\ncom_baud=9600\n" + std::string(kSerialDefaults) + "[General Options]\nquan_channels=1\n"
+        "[Channel1 serial]\ncom_baud=9600\n" + std::string(kSerialDefaults) +
+        "[General Options]\nquan_channels=1\n"
         "[Options Channel1]\nquan_retry=3\nsendpause=0\ntime_busy=0\ntime_reconnect=0\ntimeout=500\n";
 
     CgiRun outside = BindRun("mode=bind&ChanelType=serial&com=2&type_USO=../../../other/Ev&type_protocol=il", "");
@@ -188,12 +189,13 @@ TEST(BindUnbind, DropsTheDriversFromThePortAndRenumbers)
     const std::string expectedOut =
         Frame() + "[Channel2 serial]\n" +
         "[Attach USO1 Channel1]\n[Channel1 serial]\n[Options Channel1]\n[Options USO1 Channel1]\n"
-        "[Trend USO1 Channel1]\n" + kDashes + "\n" +
-        "[Channel3 serial]\n" +
+        "[Trend USO1 Channel1]\n" +
+        kDashes + "\n" + "[Channel3 serial]\n" +
         "[Attach USO1 Channel1]\n[Attach USO1 Channel2]\n[Attach USO2 Channel2]\n[Channel1 serial]\n"
         "[Channel2 serial]\n[Options Channel1]\n[Options Channel2]\n[Options USO1 Channel1]\n"
         "[Options USO1 Channel2]\n[Options USO2 Channel2]\n[Trend USO1 Channel1]\n[Trend USO1 Channel2]\n"
-        "[Trend USO2 Channel2]\n" + kDashes + "\n";
+        "[Trend USO2 Channel2]\n" +
+        kDashes + "\n";
     const std::string expectedIni =
         "[Attach USO1 Channel1]\n1=a21\n"
         "[Attach USO1 Channel2]\n1=a31\n"
@@ -211,8 +213,8 @@ TEST(BindUnbind, DropsTheDriversFromThePortAndRenumbers)
         "[Trend USO2 Channel2]\n1=t32\n";
     for (const char* drivers :
          {"type_USO1=A&type_protocol1=P", "type_USO1=A&type_protocol1=P&type_USO02=A&type_protocol02=P"}) {
-        CgiResult r = RunCgi(BindRun(std::string("mode=unbind&ChanelType=serial&com=2&") + drivers,
-                                     Fixture("bind-unbind.ini")));
+        CgiResult r =
+            RunCgi(BindRun(std::string("mode=unbind&ChanelType=serial&com=2&") + drivers, Fixture("bind-unbind.ini")));
         ASSERT_TRUE(RanCleanly(r));
         EXPECT_EQ(expectedOut, r.out) << drivers;
         EXPECT_EQ(expectedIni, KordalAfter(r)) << drivers;
@@ -318,11 +320,13 @@ TEST(BindChangePort, MovesTheFirstMatchingChannel)
 // kinds); a port key of the new kind is written anew.
 TEST(BindChangePort, CarriesTheChannelSettingsToTheNewKind)
 {
-    const std::string options = "[Options Channel1]\ntype_USO=A\ntype_protocol=P\n"
-                                "[Options Channel2]\ntype_USO=A\ntype_protocol=P\n";
+    const std::string options =
+        "[Options Channel1]\ntype_USO=A\ntype_protocol=P\n"
+        "[Options Channel2]\ntype_USO=A\ntype_protocol=P\n";
     const std::string tcp = "[Channel1 tcp]\nIP_addr_remote=10.0.0.1\nIP_port=502\nIP_port_local=9\nanswer_wait=3000\n";
-    const std::string udp = "[Channel2 udp]\nIP_addr_remote=10.0.0.7\nIP_port_local=601\nIP_port_remote=600\n"
-                            "answer_wait=100\nretry=1\nretry=2\n";
+    const std::string udp =
+        "[Channel2 udp]\nIP_addr_remote=10.0.0.7\nIP_port_local=601\nIP_port_remote=600\n"
+        "answer_wait=100\nretry=1\nretry=2\n";
     const std::string kordalIni = tcp + udp + options;
     struct Case {
         std::string query;
@@ -335,8 +339,7 @@ TEST(BindChangePort, CarriesTheChannelSettingsToTheNewKind)
              options},
         {"ChanelType=udp&IP_addr_remote=10.0.0.7&IP_port_remote=600&IP_port_local=601&type_USO=A&type_protocol=P"
          "&ChanelType_new=tcp&IP_addr_remote_new=10.0.0.1&IP_port_remote_new=502",
-         tcp + "[Channel2 tcp]\nIP_addr_remote=10.0.0.1\nIP_port=502\nanswer_wait=100\nretry=1\nretry=2\n" +
-             options},
+         tcp + "[Channel2 tcp]\nIP_addr_remote=10.0.0.1\nIP_port=502\nanswer_wait=100\nretry=1\nretry=2\n" + options},
     };
     for (const Case& c : cases) {
         CgiResult r = RunCgi(BindRun("mode=changeport&" + c.query, kordalIni));
@@ -351,10 +354,11 @@ TEST(BindChangePort, CarriesTheChannelSettingsToTheNewKind)
 // endpoint are printed.
 TEST(BindSave, GivesEveryChannelOnTheEndpointTheNewValues)
 {
-    CgiResult r = RunCgi(BindRun("mode=save&ChanelType=udp&IP_addr_remote=10.0.0.7&IP_port_remote=600"
-                                 "&IP_port_local=601&IP_addr_remote_new=10.0.0.9&IP_port_remote_new=900"
-                                 "&IP_port_local_new=901",
-                                 Fixture("bind-ports.ini")));
+    CgiResult r =
+        RunCgi(BindRun("mode=save&ChanelType=udp&IP_addr_remote=10.0.0.7&IP_port_remote=600"
+                       "&IP_port_local=601&IP_addr_remote_new=10.0.0.9&IP_port_remote_new=900"
+                       "&IP_port_local_new=901",
+                       Fixture("bind-ports.ini")));
     ASSERT_TRUE(RanCleanly(r));
     const std::string same = "600;10.0.0.7;601\n600;10.0.0.7;601\n900;10.0.0.9;901\n";
     EXPECT_EQ(Frame() + "udp\n" + same + same + "700;10.0.0.8;701\n600;10.0.0.7;601\n900;10.0.0.9;901\n", r.out);
@@ -365,7 +369,8 @@ TEST(BindSave, GivesEveryChannelOnTheEndpointTheNewValues)
                        "[Channel5 udp]\nIP_addr_remote=10.0.0.9\nIP_port_local=901\nIP_port_remote=900\n");
     EXPECT_EQ(expected, KordalAfter(r));
 
-    r = RunCgi(BindRun("mode=save&ChanelType=tcp&IP_addr_remote=10.0.0.1&IP_port_remote=502"
+    r =
+        RunCgi(BindRun("mode=save&ChanelType=tcp&IP_addr_remote=10.0.0.1&IP_port_remote=502"
                        "&IP_addr_remote_new=10.0.0.3&IP_port_remote_new=503",
                        Fixture("bind-ports.ini")));
     ASSERT_TRUE(RanCleanly(r));
@@ -388,9 +393,10 @@ TEST(BindSave, GivesEveryChannelOnTheEndpointTheNewValues)
 // are escaped.
 TEST(BindSave, EscapesTheEchoedValues)
 {
-    CgiResult r = RunCgi(BindRun("mode=save&ChanelType=udp&IP_addr_remote=%3Cx%3E&IP_port_remote=1"
-                                 "&IP_addr_remote_new=%22&IP_port_remote_new=%27",
-                                 "[Channel1 udp]\nIP_addr_remote=<u>\nIP_port_remote=1\n"));
+    CgiResult r =
+        RunCgi(BindRun("mode=save&ChanelType=udp&IP_addr_remote=%3Cx%3E&IP_port_remote=1"
+                       "&IP_addr_remote_new=%22&IP_port_remote_new=%27",
+                       "[Channel1 udp]\nIP_addr_remote=<u>\nIP_port_remote=1\n"));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_EQ(Frame() + "udp\n1;&lt;u&gt;;\n1;&lt;x&gt;;\n&#39;;&quot;;\n", r.out);
 }

@@ -53,8 +53,8 @@ TEST(ChanelSerialDialog, MissingFilesLeaveOutTheirParts)
 // saturates, empty driver values, driver sections without channels.
 TEST(ChanelSerialDialog, ExtremeNumbersAndEmptyValuesDoNotBreakThePage)
 {
-    CgiResult r = RunCgi(Request(kChanel, "com=1", "kordal-extreme.ini",
-                             {"ttyS0", "ttyS99999999999", "ttyS2147483646", "ttyS3"}));
+    CgiResult r = RunCgi(
+        Request(kChanel, "com=1", "kordal-extreme.ini", {"ttyS0", "ttyS99999999999", "ttyS2147483646", "ttyS3"}));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_TRUE(MatchesGolden("serial-extreme.html", r.out));
 }
@@ -64,8 +64,8 @@ TEST(ChanelSerialDialog, ExtremeNumbersAndEmptyValuesDoNotBreakThePage)
 // their drivers are neither listed as bound nor kept from binding here.
 TEST(ChanelTcpDialog, ShowsTheEndpointsDriversComparedKeyByKey)
 {
-    CgiResult r = RunCgi(Request(kChanel, "IP_addr_remote=10.0.0.1&IP_port_remote=23&IP_port_local=",
-                             "kordal-tcp.ini"));
+    CgiResult r =
+        RunCgi(Request(kChanel, "IP_addr_remote=10.0.0.1&IP_port_remote=23&IP_port_local=", "kordal-tcp.ini"));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_TRUE(MatchesGolden("tcp-10.0.0.1-23.html", r.out));
 }
@@ -93,8 +93,8 @@ TEST(ChanelTcpDialog, WithoutParametersOrFilesShowsAnEmptyEndpoint)
 // channel on every endpoint and so has nowhere to move.
 TEST(ChanelUdpDialog, ShowsTheEndpointsDriversAndEndsWithTheLocalPort)
 {
-    CgiResult r = RunCgi(Request(kChanel, "IP_addr_remote=10.0.0.7&IP_port_remote=502&IP_port_local=503",
-                             "kordal-udp.ini"));
+    CgiResult r =
+        RunCgi(Request(kChanel, "IP_addr_remote=10.0.0.7&IP_port_remote=502&IP_port_local=503", "kordal-udp.ini"));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_TRUE(MatchesGolden("udp-10.0.0.7-502-503.html", r.out));
     const std::string tail = "</body><input class='ui_hidden' type='hidden' name=\"IP_port_local\" value=\"503\">";
@@ -128,15 +128,15 @@ TEST(ChanelMain, ChoosesThePageFromComThenTheLocalPort)
 // text, never as markup; the display names of the descriptions likewise.
 TEST(ChanelEscaping, RequestValuesArePrintedAsText)
 {
-    CgiResult serial = RunCgi(Request(kChanel, "com=2%22%3E%3Cscript%3Ealert('x')%3C/script%3E",
-                                  "kordal-serial.ini", kFourPorts));
+    CgiResult serial =
+        RunCgi(Request(kChanel, "com=2%22%3E%3Cscript%3Ealert('x')%3C/script%3E", "kordal-serial.ini", kFourPorts));
     ASSERT_TRUE(RanCleanly(serial));
     EXPECT_TRUE(MatchesGolden("serial-escaped.html", serial.out));
 
     CgiResult udp = RunCgi(Request(kChanel,
-                               "IP_addr_remote=%3Cb%3E10.0.0.7&IP_port_remote=502%22%20onmouseover=%22x"
-                               "&IP_port_local=503'%3E",
-                               "kordal-udp.ini"));
+                                   "IP_addr_remote=%3Cb%3E10.0.0.7&IP_port_remote=502%22%20onmouseover=%22x"
+                                   "&IP_port_local=503'%3E",
+                                   "kordal-udp.ini"));
     ASSERT_TRUE(RanCleanly(udp));
     EXPECT_TRUE(MatchesGolden("udp-escaped.html", udp.out));
     for (const std::string* out : {&serial.out, &udp.out}) {

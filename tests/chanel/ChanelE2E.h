@@ -28,7 +28,7 @@ inline std::map<std::string, std::string> DriverFiles()
 
 // A request to an installed channel CGI with the given kordal.ini fixture ("" for none).
 inline kordal_test::CgiRun Request(const std::string& cgi, const std::string& query, const std::string& kordalIni,
-                               const std::vector<std::string>& devices = {})
+                                   const std::vector<std::string>& devices = {})
 {
     kordal_test::CgiRun run;
     run.cgi = cgi;

@@ -110,9 +110,9 @@ TEST(EthList, WithoutFilesShowsAnEmptyTableAndTheAddForm)
 // Foreign sections and the general options stay.
 TEST(EthRemove, DropsTheEndpointsChannelsAndRenumbersTheRest)
 {
-    CgiResult r = RunCgi(Action(
-        kEth, "mode=remove&IP_addr_remote=10.0.0.1&IP_port_remote=502&IP_port_local=&ChanelType=tcp",
-        Fixture("eth-remove.ini")));
+    CgiResult r =
+        RunCgi(Action(kEth, "mode=remove&IP_addr_remote=10.0.0.1&IP_port_remote=502&IP_port_local=&ChanelType=tcp",
+                      Fixture("eth-remove.ini")));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_EQ(Frame() +
                   "tmp_chID=10.0.0.1502====chIDToDelete=10.0.0.1502\n"
@@ -125,49 +125,50 @@ TEST(EthRemove, DropsTheEndpointsChannelsAndRenumbersTheRest)
                   "tmp_chID=10.0.0.1502503====chIDToDelete=10.0.0.1502\n"
                   "[Channel5 udp]\n",
               r.out);
-    EXPECT_EQ("[Attach USO1 Channel1]\n"
-              "1=Давление\n"
-              "[Attach USO2 Channel1]\n"
-              "1=Уровень\n"
-              "[Channel1 serial]\n"
-              "com_baud=9600\n"
-              "com_number=1\n"
-              "[Channel2 tcp]\n"
-              "IP_addr_remote=10.0.0.15\n"
-              "IP_port=02\n"
-              "[Channel3 udp]\n"
-              "IP_addr_remote=10.0.0.1\n"
-              "IP_port_local=503\n"
-              "IP_port_remote=502\n"
-              "[General Options]\n"
-              "quan_channels=3\n"
-              "roll_trend_conv=0\n"
-              "var_primary=ВКЛ\n"
-              "work_mode=1\n"
-              "[MODULE Modbus]\n"
-              "port=502\n"
-              "[Options Channel1]\n"
-              "quan_USO=2\n"
-              "type_USO=DCON\n"
-              "type_protocol=ASCII\n"
-              "[Options Channel2]\n"
-              "quan_USO=1\n"
-              "type_USO=Modbus\n"
-              "type_protocol=RTU\n"
-              "[Options Channel3]\n"
-              "type_USO=Modbus\n"
-              "type_protocol=RTU\n"
-              "[Options USO1 Channel1]\n"
-              "address=5\n"
-              "[Options USO1 Channel2]\n"
-              "address=4\n"
-              "[Options USO2 Channel1]\n"
-              "address=6\n"
-              "[Trend USO1 Channel1]\n"
-              "1=Давление\n"
-              "[Trend USO2 Channel1]\n"
-              "1=Уровень\n",
-              KordalAfter(r));
+    EXPECT_EQ(
+        "[Attach USO1 Channel1]\n"
+        "1=Давление\n"
+        "[Attach USO2 Channel1]\n"
+        "1=Уровень\n"
+        "[Channel1 serial]\n"
+        "com_baud=9600\n"
+        "com_number=1\n"
+        "[Channel2 tcp]\n"
+        "IP_addr_remote=10.0.0.15\n"
+        "IP_port=02\n"
+        "[Channel3 udp]\n"
+        "IP_addr_remote=10.0.0.1\n"
+        "IP_port_local=503\n"
+        "IP_port_remote=502\n"
+        "[General Options]\n"
+        "quan_channels=3\n"
+        "roll_trend_conv=0\n"
+        "var_primary=ВКЛ\n"
+        "work_mode=1\n"
+        "[MODULE Modbus]\n"
+        "port=502\n"
+        "[Options Channel1]\n"
+        "quan_USO=2\n"
+        "type_USO=DCON\n"
+        "type_protocol=ASCII\n"
+        "[Options Channel2]\n"
+        "quan_USO=1\n"
+        "type_USO=Modbus\n"
+        "type_protocol=RTU\n"
+        "[Options Channel3]\n"
+        "type_USO=Modbus\n"
+        "type_protocol=RTU\n"
+        "[Options USO1 Channel1]\n"
+        "address=5\n"
+        "[Options USO1 Channel2]\n"
+        "address=4\n"
+        "[Options USO2 Channel1]\n"
+        "address=6\n"
+        "[Trend USO1 Channel1]\n"
+        "1=Давление\n"
+        "[Trend USO2 Channel1]\n"
+        "1=Уровень\n",
+        KordalAfter(r));
 }
 
 // Endpoints are compared key by key: a local port in the request takes UDP
@@ -316,9 +317,8 @@ TEST(EthSave, RefusesCountsAndNumbersOutOfBounds)
         {"; last\n[Channel99999 udp]\nIP_port_remote=1\n", "1"},
     };
     for (const Case& c : cases) {
-        CgiResult r =
-            RunCgi(Action(kEth, std::string("mode=save&chanelType=tcp&TypeUSO=A&TypeProtocol=B&count=") + c.count,
-                          c.kordalIni));
+        CgiResult r = RunCgi(Action(
+            kEth, std::string("mode=save&chanelType=tcp&TypeUSO=A&TypeProtocol=B&count=") + c.count, c.kordalIni));
         ASSERT_TRUE(RanCleanly(r));
         EXPECT_EQ(Frame(), r.out);
         EXPECT_EQ(ToCp866(c.kordalIni), r.files[kKordalIni]) << c.count;
@@ -326,10 +326,11 @@ TEST(EthSave, RefusesCountsAndNumbersOutOfBounds)
 
     // The last free number itself is taken.
     CgiResult last = RunCgi(Action(kEth, "mode=save&chanelType=tcp&TypeUSO=A&TypeProtocol=B&count=1", full));
-    EXPECT_EQ("[Channel99998 tcp]\nIP_addr_remote=1\nIP_port=1\n[Channel99999 tcp]\nIP_addr_remote=0.0.0.0\n"
-              "IP_port=2\n[General Options]\nquan_channels=2\n[Options Channel99999]\nquan_USO=0\ntype_USO=A\n"
-              "type_protocol=B\n",
-              KordalAfter(last));
+    EXPECT_EQ(
+        "[Channel99998 tcp]\nIP_addr_remote=1\nIP_port=1\n[Channel99999 tcp]\nIP_addr_remote=0.0.0.0\n"
+        "IP_port=2\n[General Options]\nquan_channels=2\n[Options Channel99999]\nquan_USO=0\ntype_USO=A\n"
+        "type_protocol=B\n",
+        KordalAfter(last));
 }
 
 // A new port never equals an existing channel's local port, and never passes
@@ -339,8 +340,9 @@ TEST(EthSave, ChoosesPortsAboveLocalPortsUpTo65535)
     const std::string udp = "[Channel1 udp]\nIP_addr_remote=10.0.0.2\nIP_port_local=700\nIP_port_remote=7\n";
     CgiResult r = RunCgi(Action(kEth, "mode=save&count=1&chanelType=udp&TypeUSO=A&TypeProtocol=B", udp));
     ASSERT_TRUE(RanCleanly(r));
-    EXPECT_EQ(udp + "[Channel2 udp]\nIP_addr_remote=0.0.0.0\nIP_port_local=701\nIP_port_remote=701\n"
-                    "[General Options]\nquan_channels=2\n[Options Channel2]\nquan_USO=0\ntype_USO=A\ntype_protocol=B\n",
+    EXPECT_EQ(udp +
+                  "[Channel2 udp]\nIP_addr_remote=0.0.0.0\nIP_port_local=701\nIP_port_remote=701\n"
+                  "[General Options]\nquan_channels=2\n[Options Channel2]\nquan_USO=0\ntype_USO=A\ntype_protocol=B\n",
               KordalAfter(r));
 
     struct Case {
@@ -359,8 +361,7 @@ TEST(EthSave, ChoosesPortsAboveLocalPortsUpTo65535)
         {"; beyond\n[Channel1 tcp]\nIP_addr_remote=1\nIP_port=99999999999\n", "count=1&chanelType=tcp", ""},
     };
     for (const Case& c : cases) {
-        CgiResult r = RunCgi(
-            Action(kEth, std::string("mode=save&TypeUSO=A&TypeProtocol=B&") + c.query, c.kordalIni));
+        CgiResult r = RunCgi(Action(kEth, std::string("mode=save&TypeUSO=A&TypeProtocol=B&") + c.query, c.kordalIni));
         ASSERT_TRUE(RanCleanly(r));
         EXPECT_EQ(Frame(), r.out);
         if (*c.lastPort == '\0') {

@@ -21,16 +21,16 @@ TEST(ChanelSections, RecognisesChanelSectionNamesByWholeName)
     const NameCase cases[] = {
         {"[Channel1 serial]", ANY_KIND, true, "1", Kind::Serial},
         {"[Channel12345 tcp]", ANY_KIND, true, "12345", Kind::Tcp},
-        {"[Channel007 udp]", ANY_KIND, true, "007", Kind::Udp},  // digits as written
+        {"[Channel007 udp]", ANY_KIND, true, "007", Kind::Udp},    // digits as written
         {"[Channel123456 tcp]", ANY_KIND, false, "", Kind::None},  // six digits
         {"[Channel1 Serial]", ANY_KIND, false, "", Kind::None},    // case matters
         {"[Channel1 rs485]", ANY_KIND, false, "", Kind::None},
-        {"[Channel1serial]", ANY_KIND, false, "", Kind::None},     // no blank
+        {"[Channel1serial]", ANY_KIND, false, "", Kind::None},  // no blank
         {"[Channel serial]", ANY_KIND, false, "", Kind::None},
-        {"[Channel1 serial] ", ANY_KIND, false, "", Kind::None},   // whole name only
+        {"[Channel1 serial] ", ANY_KIND, false, "", Kind::None},  // whole name only
         {"x[Channel1 serial]", ANY_KIND, false, "", Kind::None},
         {"[Options Channel1]", ANY_KIND, false, "", Kind::None},
-        {"[Channel1 serial]", NETWORK, false, "", Kind::None},     // kind outside the set
+        {"[Channel1 serial]", NETWORK, false, "", Kind::None},  // kind outside the set
         {"[Channel2 udp]", NETWORK, true, "2", Kind::Udp},
         {"[Channel2 udp]", TCP, false, "", Kind::None},
     };
@@ -76,13 +76,13 @@ TEST(ChanelSections, TellsChanelOwnedSectionsFromTheRest)
         const char* name;
         bool owned;
     } cases[] = {
-        {"[Channel1 serial]", true},         {"[Channel02 udp]", true},
-        {"[Options Channel7]", true},        {"[Options USO1 Channel7]", true},
-        {"[Attach USO12 Channel3]", true},   {"[Trend USO99999 Channel99999]", true},
-        {"[General Options]", false},        {"[Channel1 can]", false},
-        {"[Options Channel123456]", false},  {"[Trend USO123456 Channel1]", false},
-        {"[Attach USO1 Channel1] ", false},  {"[MODULE Options Channel1]", false},
-        {"[Attach USO Channel1]", false},    {"[Options USO1Channel1]", false},
+        {"[Channel1 serial]", true},        {"[Channel02 udp]", true},
+        {"[Options Channel7]", true},       {"[Options USO1 Channel7]", true},
+        {"[Attach USO12 Channel3]", true},  {"[Trend USO99999 Channel99999]", true},
+        {"[General Options]", false},       {"[Channel1 can]", false},
+        {"[Options Channel123456]", false}, {"[Trend USO123456 Channel1]", false},
+        {"[Attach USO1 Channel1] ", false}, {"[MODULE Options Channel1]", false},
+        {"[Attach USO Channel1]", false},   {"[Options USO1Channel1]", false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.owned, IsChanelOwnedSection(c.name)) << c.name;
 }
@@ -165,8 +165,15 @@ TEST(ChanelSections, ReadsComNumberAsThePagesDo)
     const struct {
         const char* value;
         long number;
-    } cases[] = {{"3", 3},   {"03", 3},  {" 3x", 3}, {"+4", 4}, {"-2", -2}, {"x3", 0}, {"", 0},
-                 {"99999999999", 2147483647L}, {"-99999999999", -2147483647L - 1}};
+    } cases[] = {{"3", 3},
+                 {"03", 3},
+                 {" 3x", 3},
+                 {"+4", 4},
+                 {"-2", -2},
+                 {"x3", 0},
+                 {"", 0},
+                 {"99999999999", 2147483647L},
+                 {"-99999999999", -2147483647L - 1}};
     for (const auto& c : cases) {
         KEYS keys;
         keys["com_number"] = {c.value};
@@ -194,7 +201,7 @@ TEST(ChanelSections, FindsAChanelsDriverByTheNumberAsWritten)
     EXPECT_FALSE(ChanelDriverKey(model, "3", key));   // no type_protocol
     EXPECT_FALSE(ChanelDriverKey(model, "9", key));
     EXPECT_EQ("untouched", key);
-    EXPECT_TRUE(ChanelDriverKey(model, "4", key));    // empty texts are values
+    EXPECT_TRUE(ChanelDriverKey(model, "4", key));  // empty texts are values
     EXPECT_EQ(";", key);
 
     EXPECT_TRUE(ChanelDriverKeyLoose(model, "3", key));

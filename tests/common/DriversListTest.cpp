@@ -56,56 +56,64 @@ protected:
 
 TEST_F(ChanelDriversList, NamesDriversFromTheirOwnFileOrFromOlddrvIni)
 {
-    Services("[a]\ncategory=drivers\nprocessname=mb\n"
-             "[b]\ncategory=drivers\nprocessname=old1\n"
-             "[c]\ncategory=drivers\nprocessname=old2\n"
-             "[d]\ncategory=web\nprocessname=mb2\n");
+    Services(
+        "[a]\ncategory=drivers\nprocessname=mb\n"
+        "[b]\ncategory=drivers\nprocessname=old1\n"
+        "[c]\ncategory=drivers\nprocessname=old2\n"
+        "[d]\ncategory=web\nprocessname=mb2\n");
     Description("mb", "[driver mb]\ntype_USO=Modbus\ntype_protocol=RTU\nDescription=(Modbus RTU)\n");
     Description("mb2", "[driver mb2]\ntype_USO=X\ntype_protocol=Y\nDescription=(not a driver service)\n");
-    OldDrivers("[driver old1]\ntype_USO=Same\ntype_protocol=Same\n"
-               "[driver old2]\ntype_USO=Dev\ntype_protocol=Proto\n");
+    OldDrivers(
+        "[driver old1]\ntype_USO=Same\ntype_protocol=Same\n"
+        "[driver old2]\ntype_USO=Dev\ntype_protocol=Proto\n");
     Catalogue expected = {{"Modbus;RTU", "Modbus RTU"}, {"Same;Same", "Same"}, {"Dev;Proto", "Dev(Proto)"}};
     EXPECT_EQ(expected, Load());
 }
 
 TEST_F(ChanelDriversList, FallsBackToOlddrvIniOnlyWhenTheFileYieldsNoSection)
 {
-    Services("[1]\ncategory=drivers\nprocessname=missing\n"
-             "[2]\ncategory=drivers\nprocessname=empty\n"
-             "[3]\ncategory=drivers\nprocessname=other\n"
-             "[4]\ncategory=drivers\nprocessname=halfdone\n");
+    Services(
+        "[1]\ncategory=drivers\nprocessname=missing\n"
+        "[2]\ncategory=drivers\nprocessname=empty\n"
+        "[3]\ncategory=drivers\nprocessname=other\n"
+        "[4]\ncategory=drivers\nprocessname=halfdone\n");
     Description("empty", "; nothing but a comment line\n\n");
     Description("other", "[driver someoneelse]\ntype_USO=O\ntype_protocol=O\n");
     Description("halfdone", "[driver halfdone]\ntype_USO=H\n");
-    OldDrivers("[driver missing]\ntype_USO=M\ntype_protocol=1\n"
-               "[driver empty]\ntype_USO=E\ntype_protocol=2\n"
-               "[driver other]\ntype_USO=NotUsed\ntype_protocol=3\n"
-               "[driver halfdone]\ntype_USO=NotUsed\ntype_protocol=4\n");
+    OldDrivers(
+        "[driver missing]\ntype_USO=M\ntype_protocol=1\n"
+        "[driver empty]\ntype_USO=E\ntype_protocol=2\n"
+        "[driver other]\ntype_USO=NotUsed\ntype_protocol=3\n"
+        "[driver halfdone]\ntype_USO=NotUsed\ntype_protocol=4\n");
     Catalogue expected = {{"M;1", "M(1)"}, {"E;2", "E(2)"}};
     EXPECT_EQ(expected, Load());
 }
 
 TEST_F(ChanelDriversList, TakesOnlyExactDriverCategoriesAndFirstValues)
 {
-    Services("[1]\ncategory=Drivers\nprocessname=a\n"
-             "[2]\ncategory= drivers\nprocessname=a\n"
-             "[3]\ncategory=drivers \nprocessname=a\n"
-             "[4]\nprocessname=a\n"
-             "[5]\ncategory=drivers\ncategory=other\nprocessname=b\nprocessname=a\n");
+    Services(
+        "[1]\ncategory=Drivers\nprocessname=a\n"
+        "[2]\ncategory= drivers\nprocessname=a\n"
+        "[3]\ncategory=drivers \nprocessname=a\n"
+        "[4]\nprocessname=a\n"
+        "[5]\ncategory=drivers\ncategory=other\nprocessname=b\nprocessname=a\n");
     Description("a", "[driver a]\ntype_USO=A\ntype_protocol=A\nDescription=(A)\n");
-    Description("b", "[driver b]\ntype_USO=B1\ntype_USO=B2\ntype_protocol=P\nDescription=(B one)\n"
-                     "Description=(B two)\n");
+    Description("b",
+                "[driver b]\ntype_USO=B1\ntype_USO=B2\ntype_protocol=P\nDescription=(B one)\n"
+                "Description=(B two)\n");
     Catalogue expected = {{"B1;P", "B one"}};
     EXPECT_EQ(expected, Load());
 }
 
 TEST_F(ChanelDriversList, NamesFromTheFilesFirstDriverSectionAndKeysFromItsOwn)
 {
-    Services("[1]\ncategory=drivers\nprocessname=zz\n"
-             "[2]\ncategory=drivers\nprocessname=plain\n");
+    Services(
+        "[1]\ncategory=drivers\nprocessname=zz\n"
+        "[2]\ncategory=drivers\nprocessname=plain\n");
     // "[driver aa]" sorts before "[driver zz]": the name comes from it.
-    Description("zz", "[driver zz]\ntype_USO=Z\ntype_protocol=Z\nDescription=(zz name)\n"
-                      "[driver aa]\ntype_USO=A\ntype_protocol=A\nDescription=(aa name)\n");
+    Description("zz",
+                "[driver zz]\ntype_USO=Z\ntype_protocol=Z\nDescription=(zz name)\n"
+                "[driver aa]\ntype_USO=A\ntype_protocol=A\nDescription=(aa name)\n");
     Description("plain", "[driver plain]\ntype_USO=P\ntype_protocol=Q\nDescription=no parentheses\n");
     Catalogue expected = {{"Z;Z", "aa name"}, {"P;Q", ""}};
     EXPECT_EQ(expected, Load());
@@ -113,8 +121,9 @@ TEST_F(ChanelDriversList, NamesFromTheFilesFirstDriverSectionAndKeysFromItsOwn)
 
 TEST_F(ChanelDriversList, TheServiceWhoseSectionSortsLastNamesASharedKey)
 {
-    Services("[b]\ncategory=drivers\nprocessname=second\n"
-             "[a]\ncategory=drivers\nprocessname=first\n");
+    Services(
+        "[b]\ncategory=drivers\nprocessname=second\n"
+        "[a]\ncategory=drivers\nprocessname=first\n");
     Description("first", "[driver first]\ntype_USO=K\ntype_protocol=K\nDescription=(first)\n");
     Description("second", "[driver second]\ntype_USO=K\ntype_protocol=K\nDescription=(second)\n");
     Catalogue catalogue = {{"Kept;Entry", "kept"}};
@@ -136,12 +145,14 @@ TEST_F(ChanelDriversList, AnEmptyProcessNameLooksForDotIniAndABareDriverSection)
 TEST_F(ChanelDriversList, AProcessNameThatIsNoFileNameReadsNoFileOutsideTheDriversDirectory)
 {
     // "../outside" would name root/outside.ini; it counts as a missing file.
-    Services("[1]\ncategory=drivers\nprocessname=../outside\n"
-             "[2]\ncategory=drivers\nprocessname=dir\n");
+    Services(
+        "[1]\ncategory=drivers\nprocessname=../outside\n"
+        "[2]\ncategory=drivers\nprocessname=dir\n");
     Write(root + "/outside.ini", "[driver ../outside]\ntype_USO=Leak\ntype_protocol=Leak\nDescription=(leak)\n");
     mkdir((files.driversDir + "/dir.ini").c_str(), 0755);  // not a regular file
-    OldDrivers("[driver ../outside]\ntype_USO=Old\ntype_protocol=Slash\n"
-               "[driver dir]\ntype_USO=Old\ntype_protocol=Dir\n");
+    OldDrivers(
+        "[driver ../outside]\ntype_USO=Old\ntype_protocol=Slash\n"
+        "[driver dir]\ntype_USO=Old\ntype_protocol=Dir\n");
     Catalogue expected = {{"Old;Slash", "Old(Slash)"}, {"Old;Dir", "Old(Dir)"}};
     EXPECT_EQ(expected, Load());
 }

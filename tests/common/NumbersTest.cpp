@@ -39,7 +39,10 @@ TEST(CommonNumbers, ReadLongSaturatesAt32Bits)
         {"99999999999999999999999", 2147483647L},
         {"-2147483649", -2147483647L - 1},
         {"-4294967297", -2147483647L - 1},
-        {std::string("5\0" "9", 3), 5},
+        {std::string("5\0"
+                     "9",
+                     3),
+         5},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadLong(c.text), c.value) << "text: " << c.text;
 }

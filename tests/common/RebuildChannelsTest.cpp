@@ -138,73 +138,76 @@ TEST_F(RebuildChannelsTest, RenumbersKeptChannelsInNameOrderWithTheirDevices)
     const std::string printed = Rebuild([](const std::string&, const std::string& number, Kind kind, const KEYS&) {
         return !(number == "1" && kind == Kind::Tcp);
     });
-    EXPECT_EQ("[Channel02 serial]\n[Channel10 udp]\n[Channel2 tcp]\n[Channel3 serial]\n[Channel3 tcp]\n"
-              "[Channel4 tcp]\n",
-              printed);
-    EXPECT_EQ("[Attach USO1 Channel3]\n"
-              "tag=t21\n"
-              "tag=t21b\n"
-              "[Channel1 serial]\n"
-              "com_number=5\n"
-              "[Channel2 udp]\n"
-              "IP_addr_remote=10.0.0.10\n"
-              "IP_port_local=11\n"
-              "IP_port_remote=10\n"
-              "[Channel3 tcp]\n"
-              "IP_addr_remote=10.0.0.2\n"
-              "IP_port=2\n"
-              "[Channel4 serial]\n"
-              "com_number=3\n"
-              "[Channel5 tcp]\n"
-              "IP_addr_remote=10.0.0.3\n"
-              "IP_port=3\n"
-              "[Channel6 tcp]\n"
-              "IP_addr_remote=10.0.0.4\n"
-              "IP_port=4\n"
-              "[General Options]\n"
-              "quan_channels=6\n"
-              "roll_trend_conv=1\n"
-              "var_primary=X\n"
-              "work_mode=2\n"
-              "[MODULE Modbus]\n"
-              "port=502\n"
-              "[Options Channel1]\n"
-              "type_USO=D\n"
-              "type_protocol=P\n"
-              "[Options Channel2]\n"
-              "quan_USO=1\n"
-              "type_USO=C\n"
-              "type_protocol=P\n"
-              "[Options Channel3]\n"
-              "quan_USO=2\n"
-              "type_USO=B\n"
-              "type_protocol=P\n"
-              "[Options Channel4]\n"
-              "type_USO=E\n"
-              "type_protocol=P\n"
-              "[Options Channel5]\n"
-              "type_USO=E\n"
-              "type_protocol=P\n"
-              "[Options USO1 Channel2]\n"
-              "address=101\n"
-              "[Options USO1 Channel3]\n"
-              "address=21\n"
-              "[Options USO2 Channel3]\n"
-              "address=22\n"
-              "[Trend USO1 Channel3]\n"
-              "tag=r21\n"
-              "[Trend USO2 Channel3]\n"
-              "tag=r22\n",
-              Read());
+    EXPECT_EQ(
+        "[Channel02 serial]\n[Channel10 udp]\n[Channel2 tcp]\n[Channel3 serial]\n[Channel3 tcp]\n"
+        "[Channel4 tcp]\n",
+        printed);
+    EXPECT_EQ(
+        "[Attach USO1 Channel3]\n"
+        "tag=t21\n"
+        "tag=t21b\n"
+        "[Channel1 serial]\n"
+        "com_number=5\n"
+        "[Channel2 udp]\n"
+        "IP_addr_remote=10.0.0.10\n"
+        "IP_port_local=11\n"
+        "IP_port_remote=10\n"
+        "[Channel3 tcp]\n"
+        "IP_addr_remote=10.0.0.2\n"
+        "IP_port=2\n"
+        "[Channel4 serial]\n"
+        "com_number=3\n"
+        "[Channel5 tcp]\n"
+        "IP_addr_remote=10.0.0.3\n"
+        "IP_port=3\n"
+        "[Channel6 tcp]\n"
+        "IP_addr_remote=10.0.0.4\n"
+        "IP_port=4\n"
+        "[General Options]\n"
+        "quan_channels=6\n"
+        "roll_trend_conv=1\n"
+        "var_primary=X\n"
+        "work_mode=2\n"
+        "[MODULE Modbus]\n"
+        "port=502\n"
+        "[Options Channel1]\n"
+        "type_USO=D\n"
+        "type_protocol=P\n"
+        "[Options Channel2]\n"
+        "quan_USO=1\n"
+        "type_USO=C\n"
+        "type_protocol=P\n"
+        "[Options Channel3]\n"
+        "quan_USO=2\n"
+        "type_USO=B\n"
+        "type_protocol=P\n"
+        "[Options Channel4]\n"
+        "type_USO=E\n"
+        "type_protocol=P\n"
+        "[Options Channel5]\n"
+        "type_USO=E\n"
+        "type_protocol=P\n"
+        "[Options USO1 Channel2]\n"
+        "address=101\n"
+        "[Options USO1 Channel3]\n"
+        "address=21\n"
+        "[Options USO2 Channel3]\n"
+        "address=22\n"
+        "[Trend USO1 Channel3]\n"
+        "tag=r21\n"
+        "[Trend USO2 Channel3]\n"
+        "tag=r22\n",
+        Read());
 }
 
 TEST_F(RebuildChannelsTest, DroppingEveryChannelKeepsOnlyTheOtherSections)
 {
     Write(kConfiguration);
     EXPECT_EQ("", Rebuild([](const std::string&, const std::string&, Kind, const KEYS&) { return false; }));
-    EXPECT_EQ("[General Options]\nquan_channels=0\nroll_trend_conv=1\nvar_primary=X\nwork_mode=2\n"
-              "[MODULE Modbus]\nport=502\n",
-              Read());
+    EXPECT_EQ(
+        "[General Options]\nquan_channels=0\nroll_trend_conv=1\nvar_primary=X\nwork_mode=2\n"
+        "[MODULE Modbus]\nport=502\n",
+        Read());
 }
 
 // Devices are visited up to quan_USO, but only those that are there are

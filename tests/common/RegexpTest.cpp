@@ -31,7 +31,9 @@ TEST(CommonRegexp, DotStopsAtLineFeedOnly)
     EXPECT_FALSE(re.MatchExact("a\nb").IsMatched());
     EXPECT_TRUE(re.MatchExact("a\rb").IsMatched());
     EXPECT_TRUE(re.MatchExact(std::string("a\0b", 3)).IsMatched());
-    EXPECT_TRUE(re.MatchExact("a\xff" "b").IsMatched());  // bytes, not UTF-8
+    EXPECT_TRUE(re.MatchExact("a\xff"
+                              "b")
+                    .IsMatched());  // bytes, not UTF-8
     CRegexpT<char> ws("x[ \\t\\r\\n]+y");
     EXPECT_TRUE(ws.MatchExact("x \t\r\ny").IsMatched());
 }

@@ -25,8 +25,7 @@ std::string HeaderOnly()
 std::string Vcsa(int rows, int cols, int x, int y, const std::string& cells)
 {
     std::string data;
-    for (int b : {rows, cols, x, y})
-        data += static_cast<char>(b);
+    for (int b : {rows, cols, x, y}) data += static_cast<char>(b);
     return data + cells;
 }
 
@@ -44,8 +43,7 @@ std::string RandomCells(int rows, int cols, unsigned seed)
 {
     std::mt19937 gen(seed);
     std::string cells(static_cast<size_t>(rows) * cols * 2, '\0');
-    for (char& c : cells)
-        c = static_cast<char>(gen());
+    for (char& c : cells) c = static_cast<char>(gen());
     return cells;
 }
 
@@ -105,16 +103,14 @@ Sequence RunSteps(const std::vector<Step>& steps, kordal_test::CgiRun run)
         const std::string n = std::to_string(i);
         Reply reply;
         auto rc = sequence.result.files.find(std::string(kStepDir) + "/rc" + n);
-        if (rc != sequence.result.files.end())
-            reply.exitCode = std::atoi(rc->second.c_str());
+        if (rc != sequence.result.files.end()) reply.exitCode = std::atoi(rc->second.c_str());
         reply.out = sequence.result.files[std::string(kStepDir) + "/out" + n];
         sequence.replies.push_back(reply);
     }
     return sequence;
 }
 
-kordal_test::CgiResult RunConsole(const std::string& cgi, const std::string& query,
-                                  kordal_test::CgiRun run)
+kordal_test::CgiResult RunConsole(const std::string& cgi, const std::string& query, kordal_test::CgiRun run)
 {
     run.cgi = "console/" + cgi;
     run.query = query;

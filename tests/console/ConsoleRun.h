@@ -26,24 +26,21 @@ std::string RandomCells(int rows, int cols, unsigned seed);
 
 // One step of a sequence: a request to an installed console CGI, or a shell
 // command line.
-struct Step
-{
-    std::string cgi;      // file name below console/, e.g. "getBuffer.cgi"
-    std::string query;    // QUERY_STRING
+struct Step {
+    std::string cgi;    // file name below console/, e.g. "getBuffer.cgi"
+    std::string query;  // QUERY_STRING
     bool unsetQuery = false;
-    std::string shell;    // when set, run this instead of a CGI; its output is kept
+    std::string shell;  // when set, run this instead of a CGI; its output is kept
 };
 
-struct Reply
-{
+struct Reply {
     int exitCode = -1;
     std::string out;
 };
 
-struct Sequence
-{
-    std::vector<Reply> replies;       // one per step
-    kordal_test::CgiResult result;    // the whole run (files under /tmp and /plx, stderr)
+struct Sequence {
+    std::vector<Reply> replies;     // one per step
+    kordal_test::CgiResult result;  // the whole run (files under /tmp and /plx, stderr)
 };
 
 Step Cgi(const std::string& cgi, const std::string& query);
@@ -54,7 +51,6 @@ Step Shell(const std::string& command);
 Sequence RunSteps(const std::vector<Step>& steps, kordal_test::CgiRun run = {});
 
 // One console CGI alone in a fresh sandbox.
-kordal_test::CgiResult RunConsole(const std::string& cgi, const std::string& query,
-                                  kordal_test::CgiRun run = {});
+kordal_test::CgiResult RunConsole(const std::string& cgi, const std::string& query, kordal_test::CgiRun run = {});
 
 }  // namespace console_test

@@ -20,8 +20,7 @@ using Bytes = std::vector<unsigned char>;
 {
     Bytes out(expected.size() + 64);
     z_stream z = {};
-    if (inflateInit(&z) != Z_OK)
-        return ::testing::AssertionFailure() << "inflateInit";
+    if (inflateInit(&z) != Z_OK) return ::testing::AssertionFailure() << "inflateInit";
     z.next_in = const_cast<unsigned char*>(stream.data());
     z.avail_in = static_cast<uInt>(stream.size());
     z.next_out = out.data();
@@ -30,14 +29,12 @@ using Bytes = std::vector<unsigned char>;
     const unsigned long produced = z.total_out;
     const unsigned left = z.avail_in;
     inflateEnd(&z);
-    if (rc != Z_STREAM_END)
-        return ::testing::AssertionFailure() << "inflate returned " << rc;
-    if (left != 0)
-        return ::testing::AssertionFailure() << left << " bytes after the stream end";
+    if (rc != Z_STREAM_END) return ::testing::AssertionFailure() << "inflate returned " << rc;
+    if (left != 0) return ::testing::AssertionFailure() << left << " bytes after the stream end";
     out.resize(produced);
     if (out != expected)
-        return ::testing::AssertionFailure() << "inflated " << produced << " bytes, expected "
-                                             << expected.size() << " other bytes";
+        return ::testing::AssertionFailure()
+               << "inflated " << produced << " bytes, expected " << expected.size() << " other bytes";
     return ::testing::AssertionSuccess();
 }
 
@@ -56,8 +53,7 @@ Bytes RandomBytes(std::size_t size, unsigned seed)
 {
     std::mt19937 gen(seed);
     Bytes bytes(size);
-    for (auto& b : bytes)
-        b = static_cast<unsigned char>(gen());
+    for (auto& b : bytes) b = static_cast<unsigned char>(gen());
     return bytes;
 }
 
@@ -95,7 +91,7 @@ TEST(ConsoleDeflate, ScreenIsSyncFlushedThenFinished)
     const Bytes cells = TypicalScreen();
     const Bytes packed = Deflate(cells);
     ASSERT_GE(packed.size(), 2u);
-    EXPECT_EQ(0x78, packed[0]); // zlib header, default level
+    EXPECT_EQ(0x78, packed[0]);  // zlib header, default level
     EXPECT_EQ(0x9C, packed[1]);
     EXPECT_EQ(Reference(cells), packed);
     EXPECT_TRUE(InflatesTo(packed, cells));
@@ -142,4 +138,4 @@ TEST(ConsoleDeflate, BadLevelIsReported)
     EXPECT_EQ(0u, length);
 }
 
-} // namespace
+}  // namespace

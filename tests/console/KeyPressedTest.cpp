@@ -19,14 +19,12 @@ using namespace console_test;
 
 namespace {
 
-class PseudoTerminal
-{
+class PseudoTerminal {
 public:
     PseudoTerminal()
     {
         m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-            return;
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) return;
         m_slavePath = ptsname(m_master);
         m_slave = open(m_slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         termios raw;
@@ -49,8 +47,7 @@ public:
         std::string bytes;
         char buf[256];
         ssize_t n;
-        while ((n = read(m_slave, buf, sizeof buf)) > 0)
-            bytes.append(buf, n);
+        while ((n = read(m_slave, buf, sizeof buf)) > 0) bytes.append(buf, n);
         return bytes;
     }
 
@@ -70,8 +67,7 @@ private:
     std::string m_slavePath;
 };
 
-class ConsoleKeyPressed : public ::testing::Test
-{
+class ConsoleKeyPressed : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -104,18 +100,17 @@ protected:
 
 // Ends a test whose pushed bytes could not be checked as skipped, with the
 // reason, once its replies have been checked.
-#define SKIP_WHERE_PUSHES_UNCHECKED()                                                       \
-    do {                                                                                \
-        if (!m_pushWorks)                                                               \
+#define SKIP_WHERE_PUSHES_UNCHECKED()                                                    \
+    do {                                                                                 \
+        if (!m_pushWorks)                                                                \
             GTEST_SKIP() << "the kernel refuses TIOCSTI here (dev.tty.legacy_tiocsti=0 " \
-                            "or no CAP_SYS_ADMIN): the pushed bytes were not checked";  \
+                            "or no CAP_SYS_ADMIN): the pushed bytes were not checked";   \
     } while (0)
 
-struct KeyCase
-{
+struct KeyCase {
     const char* label;
     std::string query;
-    std::string reply;   // whole output
+    std::string reply;  // whole output
     int exitCode;
     std::string pushed;
 };
@@ -131,10 +126,8 @@ const std::vector<KeyCase> kKeyCases = {
     {"F5 and F6", "key=34048&key=34304", Ok(), 0, "\x1b[[E\x1b[17~"},
     {"F10", "key=35328", Ok(), 0, "\x1b[21~"},
     {"Home Up Page-Up", "key=40960&key=41216&key=41472", Ok(), 0, "\x1b[1~\x1b[A\x1b[5~"},
-    {"Left Right End Down", "key=41984&key=42496&key=43008&key=43264", Ok(), 0,
-     "\x1b[D\x1b[C\x1b[4~\x1b[B"},
-    {"Page-Down Insert Delete", "key=43520&key=43776&key=44032", Ok(), 0,
-     "\x1b[6~\x1b[2~\x1b[3~"},
+    {"Left Right End Down", "key=41984&key=42496&key=43008&key=43264", Ok(), 0, "\x1b[D\x1b[C\x1b[4~\x1b[B"},
+    {"Page-Down Insert Delete", "key=43520&key=43776&key=44032", Ok(), 0, "\x1b[6~\x1b[2~\x1b[3~"},
     {"256 pushes nothing", "key=256", Ok(), 0, ""},
     {"0xA3xx pushes nothing", "key=41793", Ok(), 0, ""},
     {"0x8Bxx pushes nothing", "key=35584&key=66", Ok(), 0, "B"},
@@ -206,13 +199,15 @@ TEST_F(ConsoleKeyPressed, MissingTerminalFails)
 
 TEST_F(ConsoleKeyPressed, TypesIntoTheSelectedConsole)
 {
-    Sequence seq = RunSteps({
-        Cgi("keyPressed.cgi", "key=49"),
-        Cgi("switchConsole.cgi", "console=3"),
-        Cgi("keyPressed.cgi", "key=51"),
-    }, WithTerminal("/dev/tty3"));
+    Sequence seq = RunSteps(
+        {
+            Cgi("keyPressed.cgi", "key=49"),
+            Cgi("switchConsole.cgi", "console=3"),
+            Cgi("keyPressed.cgi", "key=51"),
+        },
+        WithTerminal("/dev/tty3"));
     ASSERT_EQ(3u, seq.replies.size());
-    EXPECT_EQ(Failed(), seq.replies[0].out);   // console 1 has no terminal here
+    EXPECT_EQ(Failed(), seq.replies[0].out);  // console 1 has no terminal here
     EXPECT_EQ(Ok(), seq.replies[2].out);
     EXPECT_EQ(0, seq.replies[2].exitCode);
     ExpectPushed("3");
@@ -231,11 +226,13 @@ TEST_F(ConsoleKeyPressed, ConsoleDoesNotBecomeControllingTerminal)
         "while [ ! -s /tmp/watcher ]; do sleep 0.01; done\n"
         "export QUERY_STRING=key=65; eval \"exec $PROGRAM\"\n";
     run.env["PROGRAM"] = kordal_test::ShellLauncher() + KORDAL_STAGE_DIR + "/console/keyPressed.cgi";
-    Sequence seq = RunSteps({
-        Shell("setsid -w sh /tmp/leader.sh"),
-        Shell("i=0; while [ ! -e /tmp/hup ] && [ $i -lt 30 ]; do sleep 0.01; i=$((i+1)); done;"
-              " kill -TERM -- -$(cat /tmp/leader) 2>/dev/null; true"),
-    }, run);
+    Sequence seq = RunSteps(
+        {
+            Shell("setsid -w sh /tmp/leader.sh"),
+            Shell("i=0; while [ ! -e /tmp/hup ] && [ $i -lt 30 ]; do sleep 0.01; i=$((i+1)); done;"
+                  " kill -TERM -- -$(cat /tmp/leader) 2>/dev/null; true"),
+        },
+        run);
     ASSERT_EQ(2u, seq.replies.size());
     EXPECT_EQ(Ok(), seq.replies[0].out);
     EXPECT_EQ(0, seq.replies[0].exitCode);

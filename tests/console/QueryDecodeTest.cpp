@@ -24,12 +24,11 @@ Pairs AllPairs(CCGIDecode& query)
     return pairs;
 }
 
-struct QueryCase
-{
+struct QueryCase {
     const char* label;
     const char* query;
     int result;
-    Pairs pairs; // taken, including those before a malformed piece
+    Pairs pairs;  // taken, including those before a malformed piece
 };
 
 void PrintTo(const QueryCase& c, std::ostream* os)
@@ -37,8 +36,7 @@ void PrintTo(const QueryCase& c, std::ostream* os)
     *os << '"' << c.query << '"';
 }
 
-class ConsoleQueryDecode : public ::testing::TestWithParam<QueryCase>
-{
+class ConsoleQueryDecode : public ::testing::TestWithParam<QueryCase> {
 protected:
     void TearDown() override { unsetenv("QUERY_STRING"); }
 };
@@ -52,31 +50,25 @@ TEST_P(ConsoleQueryDecode, SplitsAndDecodes)
     EXPECT_EQ(c.pairs, AllPairs(query));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConsoleQueryDecode, ::testing::Values(
-    QueryCase{"Empty", "", 0, {}},
-    QueryCase{"RepeatedNames", "key=13&key=65", 0, {{"key", "13"}, {"key", "65"}}},
-    QueryCase{"EmptyValue", "a=", 0, {{"a", ""}}},
-    QueryCase{"EmptyName", "=v", 0, {{"", "v"}}},
-    QueryCase{"EqualsInValue", "a=b=c", 0, {{"a", "b=c"}}},
-    QueryCase{"PlusIsBlank", "a=x+y", 0, {{"a", "x y"}}},
-    QueryCase{"HexEitherCase", "a=%4a%4A%7e", 0, {{"a", "JJ~"}}},
-    QueryCase{"EscapeAtEnd", "a=%41", 0, {{"a", "A"}}},
-    QueryCase{"EscapedNul", "a=%00b", 0, {{"a", std::string("\0b", 2)}}},
-    QueryCase{"EscapedPercent", "a=%25", 0, {{"a", "%"}}},
-    // names are taken as written
-    QueryCase{"NameNotDecoded", "%41+b=1", 0, {{"%41+b", "1"}}},
-    // malformed pieces end the parse; earlier pairs stay
-    QueryCase{"TrailingAmpersand", "a=1&", -1, {{"a", "1"}}},
-    QueryCase{"DoubleAmpersand", "a=1&&b=2", -1, {{"a", "1"}}},
-    QueryCase{"LeadingAmpersand", "&a=1", -1, {}},
-    QueryCase{"PieceWithoutEquals", "a=1&b", -1, {{"a", "1"}}},
-    QueryCase{"NoEquals", "a", -1, {}},
-    QueryCase{"PercentAtEnd", "a=%", -1, {}},
-    QueryCase{"PercentOneDigit", "a=%4", -1, {}},
-    QueryCase{"PercentOneDigitAfterText", "a=x%4", -1, {}},
-    QueryCase{"NonHexSecond", "a=%4g", -1, {}},
-    QueryCase{"NonHexFirst", "a=%G1", -1, {}},
-    QueryCase{"BadEscapeInMiddle", "a=1&b=%zz&c=3", -1, {{"a", "1"}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleQueryDecode,
+    ::testing::Values(
+        QueryCase{"Empty", "", 0, {}}, QueryCase{"RepeatedNames", "key=13&key=65", 0, {{"key", "13"}, {"key", "65"}}},
+        QueryCase{"EmptyValue", "a=", 0, {{"a", ""}}}, QueryCase{"EmptyName", "=v", 0, {{"", "v"}}},
+        QueryCase{"EqualsInValue", "a=b=c", 0, {{"a", "b=c"}}}, QueryCase{"PlusIsBlank", "a=x+y", 0, {{"a", "x y"}}},
+        QueryCase{"HexEitherCase", "a=%4a%4A%7e", 0, {{"a", "JJ~"}}},
+        QueryCase{"EscapeAtEnd", "a=%41", 0, {{"a", "A"}}},
+        QueryCase{"EscapedNul", "a=%00b", 0, {{"a", std::string("\0b", 2)}}},
+        QueryCase{"EscapedPercent", "a=%25", 0, {{"a", "%"}}},
+        // names are taken as written
+        QueryCase{"NameNotDecoded", "%41+b=1", 0, {{"%41+b", "1"}}},
+        // malformed pieces end the parse; earlier pairs stay
+        QueryCase{"TrailingAmpersand", "a=1&", -1, {{"a", "1"}}},
+        QueryCase{"DoubleAmpersand", "a=1&&b=2", -1, {{"a", "1"}}}, QueryCase{"LeadingAmpersand", "&a=1", -1, {}},
+        QueryCase{"PieceWithoutEquals", "a=1&b", -1, {{"a", "1"}}}, QueryCase{"NoEquals", "a", -1, {}},
+        QueryCase{"PercentAtEnd", "a=%", -1, {}}, QueryCase{"PercentOneDigit", "a=%4", -1, {}},
+        QueryCase{"PercentOneDigitAfterText", "a=x%4", -1, {}}, QueryCase{"NonHexSecond", "a=%4g", -1, {}},
+        QueryCase{"NonHexFirst", "a=%G1", -1, {}}, QueryCase{"BadEscapeInMiddle", "a=1&b=%zz&c=3", -1, {{"a", "1"}}}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.label); });
 
 TEST(ConsoleQueryEnv, UnsetQueryFails)
@@ -118,4 +110,4 @@ TEST(ConsoleQueryLookup, FirstExactNameWins)
     EXPECT_EQ("untouched", value);
 }
 
-} // namespace
+}  // namespace

@@ -23,19 +23,20 @@ std::string ConsoleScreen(int n)
 kordal_test::CgiRun NineConsoles()
 {
     kordal_test::CgiRun run;
-    for (int n = 1; n <= 9; ++n)
-        run.rawFiles["/dev/vcsa" + std::to_string(n)] = ConsoleScreen(n);
+    for (int n = 1; n <= 9; ++n) run.rawFiles["/dev/vcsa" + std::to_string(n)] = ConsoleScreen(n);
     return run;
 }
 
 TEST(ConsoleSelector, FirstRequestCreatesKeyFileAndSegmentHoldingOne)
 {
-    Sequence seq = RunSteps({
-        Shell(std::string("test -e ") + kKeyFile + " && echo present || echo absent"),
-        Cgi("getBuffer.cgi", ""),
-        Shell(std::string("stat -c '%d %i' ") + kKeyFile + "; tail -n +2 /proc/sysvipc/shm"),
-        Cgi("getBuffer.cgi", ""),
-    }, NineConsoles());
+    Sequence seq = RunSteps(
+        {
+            Shell(std::string("test -e ") + kKeyFile + " && echo present || echo absent"),
+            Cgi("getBuffer.cgi", ""),
+            Shell(std::string("stat -c '%d %i' ") + kKeyFile + "; tail -n +2 /proc/sysvipc/shm"),
+            Cgi("getBuffer.cgi", ""),
+        },
+        NineConsoles());
     ASSERT_EQ(4u, seq.replies.size());
     EXPECT_EQ("absent\n", seq.replies[0].out);
     EXPECT_EQ(Ok(ConsoleScreen(1)), seq.replies[1].out);
@@ -64,14 +65,16 @@ TEST(ConsoleSelector, FirstRequestCreatesKeyFileAndSegmentHoldingOne)
 
 TEST(ConsoleSelector, StoredNumberServesEveryLaterRequest)
 {
-    Sequence seq = RunSteps({
-        Cgi("switchConsole.cgi", "console=4"),
-        Cgi("getBuffer.cgi", ""),
-        Cgi("getCompressedBuffer.cgi", ""),
-        Cgi("switchConsole.cgi", "console=9"),
-        Cgi("getBuffer.cgi", ""),
-        Cgi("getBuffer.cgi", ""),
-    }, NineConsoles());
+    Sequence seq = RunSteps(
+        {
+            Cgi("switchConsole.cgi", "console=4"),
+            Cgi("getBuffer.cgi", ""),
+            Cgi("getCompressedBuffer.cgi", ""),
+            Cgi("switchConsole.cgi", "console=9"),
+            Cgi("getBuffer.cgi", ""),
+            Cgi("getBuffer.cgi", ""),
+        },
+        NineConsoles());
     ASSERT_EQ(6u, seq.replies.size());
     EXPECT_EQ(Ok(), seq.replies[0].out);
     EXPECT_EQ(0, seq.replies[0].exitCode);
@@ -85,12 +88,11 @@ TEST(ConsoleSelector, StoredNumberServesEveryLaterRequest)
 
 enum class Answer { Stored, Refused, Unparsed };
 
-struct SwitchCase
-{
+struct SwitchCase {
     const char* label;
     const char* query;  // nullptr: QUERY_STRING unset
     Answer answer;
-    int console;        // active console afterwards (5 before the request)
+    int console;  // active console afterwards (5 before the request)
 };
 
 // How switchConsole reads `console`: strtol as on the 32-bit controller,
@@ -178,14 +180,16 @@ TEST(ConsoleSelector, NumberOutsideOneToNineCountsAsOne)
     const std::string probe = kordal_test::ShellLauncher() + "'" + SEGMENT_PROBE + "' ";
     for (const char* number : {"0", "10", "-3", "2147483647"}) {
         SCOPED_TRACE(number);
-        Sequence seq = RunSteps({
-            Shell(probe + number),
-            Cgi("getBuffer.cgi", ""),
-            Cgi("getCompressedBuffer.cgi", ""),
-            Cgi("keyPressed.cgi", "key=65"),
-            Cgi("switchConsole.cgi", "console=4"),
-            Cgi("getBuffer.cgi", ""),
-        }, run);
+        Sequence seq = RunSteps(
+            {
+                Shell(probe + number),
+                Cgi("getBuffer.cgi", ""),
+                Cgi("getCompressedBuffer.cgi", ""),
+                Cgi("keyPressed.cgi", "key=65"),
+                Cgi("switchConsole.cgi", "console=4"),
+                Cgi("getBuffer.cgi", ""),
+            },
+            run);
         ASSERT_EQ(6u, seq.replies.size());
         EXPECT_EQ(0, seq.replies[0].exitCode) << "the probe failed";
         EXPECT_EQ(Ok(ConsoleScreen(1)), seq.replies[1].out);
@@ -204,14 +208,16 @@ TEST(ConsoleSelector, NumberOutsideOneToNineCountsAsOne)
 TEST(ConsoleSelector, FailedLookupRemovesTheKeyFile)
 {
     const std::string probe = kordal_test::ShellLauncher() + "'" + SEGMENT_PROBE + "' ";
-    Sequence seq = RunSteps({
-        Shell(probe + "small"),
-        Cgi("getBuffer.cgi", ""),
-        Shell(std::string("test -e ") + kKeyFile + " && echo present || echo absent"),
-        Shell(probe + "small"),
-        Cgi("switchConsole.cgi", "console=2"),
-        Shell(std::string("test -e ") + kKeyFile + " && echo present || echo absent"),
-    }, NineConsoles());
+    Sequence seq = RunSteps(
+        {
+            Shell(probe + "small"),
+            Cgi("getBuffer.cgi", ""),
+            Shell(std::string("test -e ") + kKeyFile + " && echo present || echo absent"),
+            Shell(probe + "small"),
+            Cgi("switchConsole.cgi", "console=2"),
+            Shell(std::string("test -e ") + kKeyFile + " && echo present || echo absent"),
+        },
+        NineConsoles());
     ASSERT_EQ(6u, seq.replies.size());
     EXPECT_EQ(0, seq.replies[0].exitCode) << "the probe failed";
     EXPECT_EQ(HeaderOnly(), seq.replies[1].out);
@@ -236,12 +242,14 @@ TEST(ConsoleSelector, FailedAttachRemovesSegmentAndKeyFile)
     const std::string cgi = kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/console/getBuffer.cgi'";
     const std::string state = std::string("test -e ") + kKeyFile +
                               " && echo key file || echo no key file; tail -n +2 /proc/sysvipc/shm | wc -l";
-    Sequence seq = RunSteps({
-        Shell("QUERY_STRING= " + preload + cgi + " 2>/dev/null; echo $?"),
-        Shell(state),
-        Cgi("getBuffer.cgi", ""),
-        Shell(state),
-    }, run);
+    Sequence seq = RunSteps(
+        {
+            Shell("QUERY_STRING= " + preload + cgi + " 2>/dev/null; echo $?"),
+            Shell(state),
+            Cgi("getBuffer.cgi", ""),
+            Shell(state),
+        },
+        run);
     ASSERT_EQ(4u, seq.replies.size());
     EXPECT_EQ(HeaderOnly() + "255\n", seq.replies[0].out);
     EXPECT_EQ("no key file\n0\n", seq.replies[1].out);
@@ -254,11 +262,13 @@ TEST(ConsoleSelector, PlantedLinkIsNotFollowed)
 {
     // A dangling link: the request fails and nothing is created at its target.
     kordal_test::CgiRun run = NineConsoles();
-    Sequence dangling = RunSteps({
-        Shell(std::string("ln -s /plx/victim ") + kKeyFile),
-        Cgi("switchConsole.cgi", "console=2"),
-        Cgi("getBuffer.cgi", ""),
-    }, run);
+    Sequence dangling = RunSteps(
+        {
+            Shell(std::string("ln -s /plx/victim ") + kKeyFile),
+            Cgi("switchConsole.cgi", "console=2"),
+            Cgi("getBuffer.cgi", ""),
+        },
+        run);
     ASSERT_EQ(3u, dangling.replies.size());
     for (size_t i : {1u, 2u}) {
         EXPECT_EQ(HeaderOnly(), dangling.replies[i].out) << "step " << i;
@@ -269,10 +279,12 @@ TEST(ConsoleSelector, PlantedLinkIsNotFollowed)
 
     // A link to an existing file: the file is left as it is.
     run.rawFiles["/plx/victim"] = "precious";
-    Sequence existing = RunSteps({
-        Shell(std::string("ln -s /plx/victim ") + kKeyFile),
-        Cgi("getBuffer.cgi", ""),
-    }, run);
+    Sequence existing = RunSteps(
+        {
+            Shell(std::string("ln -s /plx/victim ") + kKeyFile),
+            Cgi("getBuffer.cgi", ""),
+        },
+        run);
     ASSERT_EQ(2u, existing.replies.size());
     EXPECT_EQ(Ok(ConsoleScreen(1)), existing.replies[1].out);
     EXPECT_EQ("precious", existing.result.files["/plx/victim"]);

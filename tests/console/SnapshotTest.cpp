@@ -30,10 +30,8 @@ namespace {
     out.resize(z.total_out);
     const unsigned left = z.avail_in;
     inflateEnd(&z);
-    if (rc != Z_STREAM_END)
-        return ::testing::AssertionFailure() << "inflate returned " << rc;
-    if (left != 0)
-        return ::testing::AssertionFailure() << left << " bytes after the stream";
+    if (rc != Z_STREAM_END) return ::testing::AssertionFailure() << "inflate returned " << rc;
+    if (left != 0) return ::testing::AssertionFailure() << left << " bytes after the stream";
     return ::testing::AssertionSuccess();
 }
 
@@ -51,8 +49,8 @@ void ExpectCompressedReply(const std::string& out, const std::string& vcsa)
     EXPECT_EQ("\x78\x9c", stream.substr(0, 2)) << "zlib header at the default level";
     std::string cells;
     ASSERT_TRUE(Inflate(stream, cells));
-    const size_t size = static_cast<size_t>(static_cast<unsigned char>(vcsa[0])) *
-                        static_cast<unsigned char>(vcsa[1]) * 2;
+    const size_t size =
+        static_cast<size_t>(static_cast<unsigned char>(vcsa[0])) * static_cast<unsigned char>(vcsa[1]) * 2;
     EXPECT_EQ(vcsa.substr(4, size), cells);
 }
 
@@ -60,16 +58,14 @@ void ExpectCompressedReply(const std::string& out, const std::string& vcsa)
 std::string Console80x25()
 {
     std::string cells = TextCells(25, 80, "root@controller:~# ls /plx/settings", 0x07);
-    for (size_t i = 0; i < 16; ++i)
-        cells[2 * i + 1] = static_cast<char>(0x02 + (i & 1) * 0x1E);
+    for (size_t i = 0; i < 16; ++i) cells[2 * i + 1] = static_cast<char>(0x02 + (i & 1) * 0x1E);
     return Vcsa(25, 80, 19, 0, cells);
 }
 
-struct Screen
-{
+struct Screen {
     const char* label;
-    std::string vcsa;   // device contents
-    size_t cellBytes;   // rows * columns * 2
+    std::string vcsa;  // device contents
+    size_t cellBytes;  // rows * columns * 2
 };
 
 void PrintTo(const Screen& screen, std::ostream* os)
@@ -77,9 +73,7 @@ void PrintTo(const Screen& screen, std::ostream* os)
     *os << screen.label;
 }
 
-class ConsoleScreen : public ::testing::TestWithParam<Screen>
-{
-};
+class ConsoleScreen : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(ConsoleScreen, PlainAndCompressedAgree)
 {
@@ -100,20 +94,24 @@ TEST_P(ConsoleScreen, PlainAndCompressedAgree)
     ExpectCompressedReply(packed.out, screen.vcsa);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ConsoleScreen, ::testing::Values(
-    Screen{"Console80x25", Console80x25(), 4000},
-    // the cursor bytes pass through whatever they hold
-    Screen{"CursorBytesAsDelivered", Vcsa(2, 3, 0xFF, 0x80, TextCells(2, 3, "abcdef", 0x70)), 12},
-    Screen{"NoRows", Vcsa(0, 80, 0, 0, ""), 0},
-    Screen{"NoColumns", Vcsa(25, 0, 0, 0, ""), 0},
-    // bytes after the cells are not part of the screen
-    Screen{"TrailingBytesIgnored", Vcsa(1, 2, 1, 0, "a\x07" "b\x07" "junk"), 4},
-    // compressed well beyond several 16000-byte growth steps
-    Screen{"Largest255x255Random", Vcsa(255, 255, 254, 254, RandomCells(255, 255, 1)), 130050}),
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ConsoleScreen,
+    ::testing::Values(Screen{"Console80x25", Console80x25(), 4000},
+                      // the cursor bytes pass through whatever they hold
+                      Screen{"CursorBytesAsDelivered", Vcsa(2, 3, 0xFF, 0x80, TextCells(2, 3, "abcdef", 0x70)), 12},
+                      Screen{"NoRows", Vcsa(0, 80, 0, 0, ""), 0}, Screen{"NoColumns", Vcsa(25, 0, 0, 0, ""), 0},
+                      // bytes after the cells are not part of the screen
+                      Screen{"TrailingBytesIgnored",
+                             Vcsa(1, 2, 1, 0,
+                                  "a\x07"
+                                  "b\x07"
+                                  "junk"),
+                             4},
+                      // compressed well beyond several 16000-byte growth steps
+                      Screen{"Largest255x255Random", Vcsa(255, 255, 254, 254, RandomCells(255, 255, 1)), 130050}),
     [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.label); });
 
-struct BadScreen
-{
+struct BadScreen {
     const char* label;
     bool present;
     std::string vcsa;
@@ -132,8 +130,7 @@ TEST(ConsoleSnapshot, UnreadableScreenFails)
     for (const BadScreen& c : cases) {
         SCOPED_TRACE(c.label);
         kordal_test::CgiRun run;
-        if (c.present)
-            run.rawFiles["/dev/vcsa1"] = c.vcsa;
+        if (c.present) run.rawFiles["/dev/vcsa1"] = c.vcsa;
         Sequence seq = RunSteps({Cgi("getBuffer.cgi", ""), Cgi("getCompressedBuffer.cgi", "")}, run);
         ASSERT_EQ(2u, seq.replies.size());
         for (const Reply& reply : seq.replies) {
@@ -153,13 +150,15 @@ TEST(ConsoleSnapshot, QueryMustDecode)
     unset.unsetQuery = true;
     Step unsetPacked = Cgi("getCompressedBuffer.cgi", "");
     unsetPacked.unsetQuery = true;
-    Sequence seq = RunSteps({
-        Cgi("getBuffer.cgi", "t=12345&x"),
-        Cgi("getCompressedBuffer.cgi", "t=%zz"),
-        unset,
-        unsetPacked,
-        Cgi("getBuffer.cgi", "t=12345&x=%41"),
-    }, run);
+    Sequence seq = RunSteps(
+        {
+            Cgi("getBuffer.cgi", "t=12345&x"),
+            Cgi("getCompressedBuffer.cgi", "t=%zz"),
+            unset,
+            unsetPacked,
+            Cgi("getBuffer.cgi", "t=12345&x=%41"),
+        },
+        run);
     ASSERT_EQ(5u, seq.replies.size());
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(HeaderOnly(), seq.replies[i].out) << "step " << i;
@@ -171,16 +170,20 @@ TEST(ConsoleSnapshot, QueryMustDecode)
 TEST(ConsoleSnapshot, EachRequestReadsTheConsoleActiveThen)
 {
     const std::string first = Vcsa(1, 1, 0, 0, "1\x07");
-    const std::string second = Vcsa(1, 2, 1, 0, "2\x07" "2\x07");
+    const std::string second = Vcsa(1, 2, 1, 0,
+                                    "2\x07"
+                                    "2\x07");
     kordal_test::CgiRun run;
     run.rawFiles["/dev/vcsa1"] = first;
     run.rawFiles["/dev/vcsa2"] = second;
-    Sequence seq = RunSteps({
-        Cgi("getCompressedBuffer.cgi", ""),
-        Cgi("switchConsole.cgi", "console=2"),
-        Cgi("getCompressedBuffer.cgi", ""),
-        Cgi("getBuffer.cgi", ""),
-    }, run);
+    Sequence seq = RunSteps(
+        {
+            Cgi("getCompressedBuffer.cgi", ""),
+            Cgi("switchConsole.cgi", "console=2"),
+            Cgi("getCompressedBuffer.cgi", ""),
+            Cgi("getBuffer.cgi", ""),
+        },
+        run);
     ASSERT_EQ(4u, seq.replies.size());
     ExpectCompressedReply(seq.replies[0].out, first);
     ExpectCompressedReply(seq.replies[2].out, second);

@@ -36,8 +36,9 @@ TEST(CsdLoad, ShowsTheStoredChannel)
     EXPECT_EQ(end, r.out.substr(r.out.size() - end.size()));
 
     EXPECT_TRUE(Has(r.out, "name=\"ttyttyS1_add\" value=\"ttyS1\" size=\"30\" maxlength=\"50\" id=\"ttyttyS1_add\">"));
-    EXPECT_TRUE(Has(r.out, "name=\"telttyS1_add\" value=\"+79001234567\" size=\"30\" maxlength=\"50\" "
-                           "id=\"telttyS1_add\">"));
+    EXPECT_TRUE(Has(r.out,
+                    "name=\"telttyS1_add\" value=\"+79001234567\" size=\"30\" maxlength=\"50\" "
+                    "id=\"telttyS1_add\">"));
     EXPECT_TRUE(Has(r.out, "name=\"toutttyS1_add\" value=\"30\""));
     EXPECT_TRUE(Has(r.out, "name=\"Init_strttyS1_add\" value=\"AT&amp;F\" size=\"30\" maxlength=\"256\""));
     EXPECT_TRUE(Has(r.out, "<option value=\"9600\" selected='selected'>9600</option>"));
@@ -125,8 +126,10 @@ TEST(CsdLoad, EscapesTheSectionAndStoredValues)
     EXPECT_FALSE(Has(body, "<img"));
     EXPECT_FALSE(Has(body, "<b>"));
     const std::string name = "ttyx&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;";
-    EXPECT_TRUE(Has(body, "name=\"" + name + "\" value=\"&quot;&gt;&lt;img src=x onerror=alert(2)&gt;\" size=\"30\" "
-                          "maxlength=\"50\" id=\"" + name + "\">"));
+    EXPECT_TRUE(Has(body, "name=\"" + name +
+                              "\" value=\"&quot;&gt;&lt;img src=x onerror=alert(2)&gt;\" size=\"30\" "
+                              "maxlength=\"50\" id=\"" +
+                              name + "\">"));
     EXPECT_TRUE(Has(body, "value=\"&#39;&amp;&lt;b&gt;\""));
     EXPECT_TRUE(Has(body, "id=\"com_parityx&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\""));
     EXPECT_TRUE(Has(body, "name=\"section\" value=\"x&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\""));
@@ -137,9 +140,8 @@ TEST(CsdLoad, EscapesTheSectionAndStoredValues)
 TEST(CsdMode, AnyOtherModeAnswersNothing)
 {
     for (const char* query : {"mode=Load&section=ttyS1_add", "mode=SAVE&section=ttyS1_add&tty=x",
-                              "mode=Save&section=ttyS1_add&tty=x", "mode=&section=ttyS1_add",
-                              "section=ttyS1_add&tty=x", "mode=load%20&section=ttyS1_add",
-                              "mode=saves&section=ttyS1_add&tty=x", ""}) {
+                              "mode=Save&section=ttyS1_add&tty=x", "mode=&section=ttyS1_add", "section=ttyS1_add&tty=x",
+                              "mode=load%20&section=ttyS1_add", "mode=saves&section=ttyS1_add&tty=x", ""}) {
         CgiResult r = RunCgi(Csd(query, Fixture("vkrconf.ini")));
         ASSERT_TRUE(RanCleanly(r)) << query;
         EXPECT_EQ("", r.out) << query;

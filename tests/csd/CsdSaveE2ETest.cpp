@@ -29,9 +29,10 @@ std::string After(const CgiResult& r)
 
 TEST(CsdSave, StoresTheEightKeysAndTheSummaryAndKeepsTheOtherSections)
 {
-    CgiResult r = RunCgi(Csd("mode=save&section=ttyS2_add&tty=ttyS5&tel=*99%23&tout=90&com_baud=19200&"
-                             "com_databits=8&com_stopbits=1&com_parity=odd&Init_str=ATZ",
-                             Fixture("vkrconf.ini")));
+    CgiResult r =
+        RunCgi(Csd("mode=save&section=ttyS2_add&tty=ttyS5&tel=*99%23&tout=90&com_baud=19200&"
+                   "com_databits=8&com_stopbits=1&com_parity=odd&Init_str=ATZ",
+                   Fixture("vkrconf.ini")));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_EQ(Stored(), r.out);  // the header alone, no closing tags
     EXPECT_EQ(std::string(kGprs) + kTtyS1 +
@@ -58,7 +59,6 @@ TEST(CsdSave, EmptyMissingAndRepeatedValues)
     ASSERT_TRUE(RanCleanly(shown));
     EXPECT_NE(std::string::npos, shown.out.find("name=\"ttyttyS3_add\" value=\"ttyS2\""));
     EXPECT_NE(std::string::npos, shown.out.find("<option value=\"not\" selected='selected'>not</option>"));
-
 }
 
 // Without vkrconf.ini the save creates it with the one section. A repeated
@@ -112,10 +112,10 @@ TEST(CsdSaveMends, ReportsASaveThatCannotBeWritten)
 // before it, another channel's) or a control character.
 TEST(CsdSaveMends, RefusesSectionsThatCannotBeWrittenAsNames)
 {
-    for (const char* section : {"ttyS1_add:x", "ttyS4_add%20:%20", ":", "ttyS4%09add", "ttyS4_add%0D",
-                                "ttyS4_add%1B", "ttyS4_add%7F"}) {
-        CgiResult r = RunCgi(Csd(std::string("mode=save&tty=ttyS4&tout=60&section=") + section,
-                                 Fixture("vkrconf.ini")));
+    for (const char* section :
+         {"ttyS1_add:x", "ttyS4_add%20:%20", ":", "ttyS4%09add", "ttyS4_add%0D", "ttyS4_add%1B", "ttyS4_add%7F"}) {
+        CgiResult r =
+            RunCgi(Csd(std::string("mode=save&tty=ttyS4&tout=60&section=") + section, Fixture("vkrconf.ini")));
         ASSERT_TRUE(RanCleanly(r)) << section;
         EXPECT_EQ(Refused(), r.out) << section;
         EXPECT_EQ(ToCp866(Fixture("vkrconf.ini")), r.files[kVkrconf]) << section;
@@ -156,7 +156,8 @@ TEST(CsdSaveMends, SavesAtOnceLoseNoChannel)
         EXPECT_EQ(Stored(), r.files["/tmp/out/" + n]) << n;
         EXPECT_NE(std::string::npos,
                   after.find("[ttyS" + n + "_add]\nstring=ttyS" + n + ", tel-,tout-" + n + "\ntout=" + n + "\n"))
-            << n << "\n" << after;
+            << n << "\n"
+            << after;
     }
     EXPECT_EQ(0u, after.find("[gprs]\napn=internet\n"));
 }

@@ -127,8 +127,8 @@ TEST(CsdApplyScript, SendsEveryValueAsTyped)
 {
     if (!HaveNode()) GTEST_SKIP() << "node is not installed: the dialog script cannot be run here";
     const std::map<std::string, std::string> typed = {
-        {"tty", "ttyS1"},        {"tel", "*99#"},          {"tout", "60"},       {"com_baud", "9600"},
-        {"com_databits", "8"},   {"com_stopbits", "1"},    {"com_parity", "not"}, {"Init_str", "AT+CBST=71,0,1?%2"},
+        {"tty", "ttyS1"},      {"tel", "*99#"},       {"tout", "60"},        {"com_baud", "9600"},
+        {"com_databits", "8"}, {"com_stopbits", "1"}, {"com_parity", "not"}, {"Init_str", "AT+CBST=71,0,1?%2"},
     };
     const std::vector<std::string> lines = RunApply("ttyS1_add", typed, "settings_ttyS1");
     ASSERT_EQ(4u, lines.size()) << ::testing::PrintToString(lines);
@@ -142,9 +142,10 @@ TEST(CsdApplyScript, SendsEveryValueAsTyped)
     CgiResult r = RunCgi(Csd(SentQuery(url), "[gprs]\napn=internet\n"));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_EQ(Stored(), r.out);
-    EXPECT_EQ("[gprs]\napn=internet\n[ttyS1_add]\nInit_str=AT+CBST=71,0,1?%2\ncom_baud=9600\ncom_databits=8\n"
-              "com_parity=not\ncom_stopbits=1\nstring=ttyS1, tel-*99#,tout-60\ntel=*99#\ntout=60\ntty=ttyS1\n",
-              r.Utf8(kVkrconf));
+    EXPECT_EQ(
+        "[gprs]\napn=internet\n[ttyS1_add]\nInit_str=AT+CBST=71,0,1?%2\ncom_baud=9600\ncom_databits=8\n"
+        "com_parity=not\ncom_stopbits=1\nstring=ttyS1, tel-*99#,tout-60\ntel=*99#\ntout=60\ntty=ttyS1\n",
+        r.Utf8(kVkrconf));
 }
 
 // The section travels encoded too, and the summary element is found by the

@@ -96,8 +96,8 @@ TEST(DescribedSettings, GettersAppendAndNeverClear)
 
 TEST(DescribedSettings, MissingSectionsAnswerMinusOne)
 {
-    DriverProbe parser(WriteCp866("serial-only.ini",
-                                  "[driver s]\ntype_USO=S\n[ChannelSerial s]\n1=baud,DefaultValue=(9600)\n"));
+    DriverProbe parser(
+        WriteCp866("serial-only.ini", "[driver s]\ntype_USO=S\n[ChannelSerial s]\n1=baud,DefaultValue=(9600)\n"));
     parser.Load();
     std::list<PARAM_ARGUMENT> list;
     EXPECT_EQ(-1, parser.GetChanelUDPDescription(list));
@@ -130,7 +130,9 @@ TEST(DescribedSettings, ItemRules)
         {"plain", {"", "", "", "", "", "", "plain"}, ff.c_str(), ""},
         {"", {"", "", "", "", "", "", ""}, ff.c_str(), ""},
         {"a,Type=19,TypeControl=NUMBER,Description=(Тариф),DefaultValue=(1),Data=(MIN=1;MAX=4)",
-         {"", "", "Тариф", "1", "NUMBER", "MIN=1;MAX=4", "a"}, "19", "Цел32 (без знака)"},
+         {"", "", "Тариф", "1", "NUMBER", "MIN=1;MAX=4", "a"},
+         "19",
+         "Цел32 (без знака)"},
         {"a,Type=08", {"", "", "", "", "", "", "a"}, "08", ""},
         {"a,Type=", {"", "", "", "", "", "", "a"}, "", ""},
         {"a,Type=2", {"", "", "", "", "", "", "a"}, "2", "Цел16"},

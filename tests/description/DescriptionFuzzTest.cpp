@@ -19,9 +19,26 @@ using Pelmar::PARAM_DESCRIPTION;
 namespace {
 
 const char* const kPieces[] = {
-    "(",     ")",          ",",     "=",         "Description=", ",Description", "Type=", "TypeControl=",
-    "Unit=", "Group=",     "Data=", "DefaultValue=", "x",        "19",           "\xFF",  "Цел",
-    " ",     "MIN=1;MAX=", "()",    ")(",
+    "(",
+    ")",
+    ",",
+    "=",
+    "Description=",
+    ",Description",
+    "Type=",
+    "TypeControl=",
+    "Unit=",
+    "Group=",
+    "Data=",
+    "DefaultValue=",
+    "x",
+    "19",
+    "\xFF",
+    "Цел",
+    " ",
+    "MIN=1;MAX=",
+    "()",
+    ")(",
 };
 
 std::string RandomValue(std::mt19937& random)
@@ -36,8 +53,7 @@ std::string RandomValue(std::mt19937& random)
 void FillSection(DriverProbe& parser, const std::string& section, std::mt19937& random)
 {
     std::uniform_int_distribution<int> lines(0, 4);
-    for (int n = lines(random); n > 0; --n)
-        parser.sections[section][std::to_string(n)].push_back(RandomValue(random));
+    for (int n = lines(random); n > 0; --n) parser.sections[section][std::to_string(n)].push_back(RandomValue(random));
 }
 
 }  // namespace
@@ -52,9 +68,9 @@ TEST(DescriptionFuzz, RandomLinesNeverBreakTheParser)
         parser.sections["[driver f]"]["type_USO"].push_back("t");
         parser.sections["[driver f]"]["type_protocol"].push_back("p");
         parser.sections["[driver f]"]["Description"].push_back(RandomValue(random));
-        for (const char* s : {"[Unit Dictionary]", "[Group f]", "[OptionUSO f]", "[ChannelSerial f]",
-                              "[ChannelUDP f]", "[OptionChannel f]", "[Attach f]", "[Trend f]", "[Attach f 1]",
-                              "[Attach f 2]", "[Trend f 1]", "[Trend f 3]"})
+        for (const char* s : {"[Unit Dictionary]", "[Group f]", "[OptionUSO f]", "[ChannelSerial f]", "[ChannelUDP f]",
+                              "[OptionChannel f]", "[Attach f]", "[Trend f]", "[Attach f 1]", "[Attach f 2]",
+                              "[Trend f 1]", "[Trend f 3]"})
             FillSection(parser, s, random);
 
         // The file is absent, so Load picks the driver from the model filled above.

@@ -30,8 +30,8 @@ TEST(DriverDescriptionLoad, PerDriverFileGivesDriverAndCountsSections)
 }
 
 struct DriverPick {
-    const char* text;     // the file (UTF-8)
-    const char* driver;   // driverName after Load()
+    const char* text;    // the file (UTF-8)
+    const char* driver;  // driverName after Load()
 };
 
 TEST(DriverDescriptionLoad, PerDriverFilePicksFirstDriverSectionByPattern)
@@ -89,10 +89,10 @@ TEST(DriverDescriptionLoad, OldFilePicksDriverByTypeAndProtocol)
         {"CE301", "IEC", "ce301", "Счётчик СЕ301"},
         {"Other", "IEC", "other", "Другой счётчик"},  // ce301's second type_USO line is not matched
         {"Sp", "X", "spaced", ""},
-        {"J", "J", "", ""},      // "[driverjoined]" needs a blank
-        {"E", "E", "", ""},      // "[driver]" too
-        {"NP", "", "", ""},      // no type_protocol: no match
-        {"CE30", "IEC", "", ""}, // compared in length too
+        {"J", "J", "", ""},       // "[driverjoined]" needs a blank
+        {"E", "E", "", ""},       // "[driver]" too
+        {"NP", "", "", ""},       // no type_protocol: no match
+        {"CE30", "IEC", "", ""},  // compared in length too
         {"ce301", "IEC", "", ""},
         {"", "", "", ""},
     };
@@ -158,21 +158,21 @@ TEST(DriverDescriptionText, TextBetweenFirstParentheses)
     const DisplayText cases[] = {
         {"Description=(Счётчик)", "Счётчик"},
         {"Description=()", ""},
-        {"Description=(a(b)c)", "a(b"},        // the first ")" closes the text
-        {"Description=x)y(z", "z"},            // ")" before "(": the rest after "("
+        {"Description=(a(b)c)", "a(b"},  // the first ")" closes the text
+        {"Description=x)y(z", "z"},      // ")" before "(": the rest after "("
         {"Description=x)y(", ""},
         {"Description=(open", ""},
         {"Description=close)", ""},
         {"Description=plain", ""},
         {"Description=", ""},
         {"Description=(Счётчик: модель)", ""},  // the colon starts a comment
-        {"Description =(blank)", ""},          // another key
+        {"Description =(blank)", ""},           // another key
     };
     int n = 0;
     for (const DisplayText& c : cases) {
         SCOPED_TRACE(c.line);
-        DriverProbe parser(WriteCp866("text" + std::to_string(n++) + ".ini",
-                                      std::string("[driver d]\ntype_USO=T\n") + c.line + "\n"));
+        DriverProbe parser(
+            WriteCp866("text" + std::to_string(n++) + ".ini", std::string("[driver d]\ntype_USO=T\n") + c.line + "\n"));
         parser.Load();
         ASSERT_EQ("d", parser.Driver());
         EXPECT_EQ(c.text, parser.GetDriverDescription());
@@ -189,9 +189,8 @@ TEST(DriverDescriptionText, FirstDescriptionLineCounts)
 TEST(DriverDescriptionParser, ArgumentCountOfSignature)
 {
     const std::pair<const char*, int> cases[] = {
-        {"Name", 0},       {"Name()", 1},      {"Name(a)", 1},   {"Name(a,b)", 2},
-        {"Name(,,)", 3},   {"Name(a,b", 0},    {"Name)a,b(", 0}, {"Name(a),(b,c)", 1},
-        {"Name)(a,b)", 2}, {"", 0},            {"(", 0},         {"()", 1},
+        {"Name", 0},      {"Name()", 1},        {"Name(a)", 1},    {"Name(a,b)", 2}, {"Name(,,)", 3}, {"Name(a,b", 0},
+        {"Name)a,b(", 0}, {"Name(a),(b,c)", 1}, {"Name)(a,b)", 2}, {"", 0},          {"(", 0},        {"()", 1},
     };
     Pelmar::CDriverDescriptionParser parser;
     for (const auto& c : cases) {
@@ -209,12 +208,8 @@ TEST(DriverDescriptionParser, SplitKeyWordValue)
         const char* value;
     };
     const Split cases[] = {
-        {"key=value", 0, "key", "value"},
-        {"a=b=c", 0, "a", "b=c"},
-        {"=v", 0, "", "v"},
-        {"k=", 0, "k", ""},
-        {"no equals", -1, "old", "old"},
-        {"", -1, "old", "old"},
+        {"key=value", 0, "key", "value"}, {"a=b=c", 0, "a", "b=c"}, {"=v", 0, "", "v"}, {"k=", 0, "k", ""},
+        {"no equals", -1, "old", "old"},  {"", -1, "old", "old"},
     };
     Pelmar::CDriverDescriptionParser parser;
     for (const Split& c : cases) {

@@ -28,8 +28,8 @@ const std::string kTrend = "Архивные";
 // The eleven strings of a description, in order.
 std::vector<std::string> Strings(const PARAM_DESCRIPTION& d)
 {
-    return {d.signature, d.name,     d.description, d.unitCode,  d.unitName, d.typeCode,
-            d.typeName,  d.reserved1, d.reserved2,  d.groupCode, d.groupName};
+    return {d.signature, d.name,      d.description, d.unitCode,  d.unitName, d.typeCode,
+            d.typeName,  d.reserved1, d.reserved2,   d.groupCode, d.groupName};
 }
 
 std::vector<std::string> Args(const PARAM_DESCRIPTION& d, std::string PARAM_ARGUMENT::*field)
@@ -64,26 +64,31 @@ TEST(ParamDescriptions, PerDriverAttachThenTrendIntoOneMap)
     ASSERT_EQ(0, parser.GetParamsDescriptions("Trend", d));
 
     const std::string freq = "Freq,Unit=3,Type=2,Group=20";
-    EXPECT_EQ((std::set<Key>{{"Archive", 0}, {"Counter", 1}, {"Current", 0}, {"Energy", 2}, {freq, 0},
-                             {"Power", 0}, {"Status", 0}, {"Voltage", 1}}),
+    EXPECT_EQ((std::set<Key>{{"Archive", 0},
+                             {"Counter", 1},
+                             {"Current", 0},
+                             {"Energy", 2},
+                             {freq, 0},
+                             {"Power", 0},
+                             {"Status", 0},
+                             {"Voltage", 1}}),
               Keys(d));
 
     // Units and groups from the dictionaries (first line of a code wins), types from the table.
-    EXPECT_EQ((std::vector<std::string>{"Voltage(Phase)", "Voltage", "Напряжение фазы", "1", "В", "4", "Вещ32",
-                                        "", "", "10", "Измерения"}),
+    EXPECT_EQ((std::vector<std::string>{"Voltage(Phase)", "Voltage", "Напряжение фазы", "1", "В", "4", "Вещ32", "", "",
+                                        "10", "Измерения"}),
               Strings(At(d, "Voltage", 1)));
     // Described by both lists: the Attach line wins, with its default group.
-    EXPECT_EQ((std::vector<std::string>{"Current", "Current", "Ток", "2", "А", "4", "Вещ32", "", "", "-1",
-                                        kAttach}),
+    EXPECT_EQ((std::vector<std::string>{"Current", "Current", "Ток", "2", "А", "4", "Вещ32", "", "", "-1", kAttach}),
               Strings(At(d, "Current", 0)));
     // Neither "Unit=" nor "Type=": one byte 0xFF each.
-    EXPECT_EQ((std::vector<std::string>{"Status", "Status", "Состояние", kNoCode, "", kNoCode, "", "", "", "-1",
-                                        kAttach}),
-              Strings(At(d, "Status", 0)));
+    EXPECT_EQ(
+        (std::vector<std::string>{"Status", "Status", "Состояние", kNoCode, "", kNoCode, "", "", "", "-1", kAttach}),
+        Strings(At(d, "Status", 0)));
     // Codes that no dictionary or table knows.
-    EXPECT_EQ((std::vector<std::string>{"Energy(Tariff,Channel)", "Energy", "Энергия", "9", "", "99", "", "", "",
-                                        "77", ""}),
-              Strings(At(d, "Energy", 2)));
+    EXPECT_EQ(
+        (std::vector<std::string>{"Energy(Tariff,Channel)", "Energy", "Энергия", "9", "", "99", "", "", "", "77", ""}),
+        Strings(At(d, "Energy", 2)));
     // No ",Description": the whole line is the signature, its items are still read.
     EXPECT_EQ((std::vector<std::string>{freq, freq, "", "3", "Гц", "2", "Цел16", "", "", "20", "Счётчики"}),
               Strings(At(d, freq, 0)));
@@ -123,8 +128,9 @@ TEST(ParamDescriptions, EarlierEntryIsNeverReplaced)
 
 TEST(ParamDescriptions, KindIsTakenAsWritten)
 {
-    DriverProbe parser(WriteCp866("kinds.ini", "[driver k]\ntype_USO=K\n"
-                                               "[attach k]\n1=Lower,Description=(x)\n"));
+    DriverProbe parser(WriteCp866("kinds.ini",
+                                  "[driver k]\ntype_USO=K\n"
+                                  "[attach k]\n1=Lower,Description=(x)\n"));
     parser.Load();
     Descriptions d;
     EXPECT_EQ(-1, parser.GetParamsDescriptions("Attach", d));
@@ -143,8 +149,7 @@ TEST(ParamDescriptions, OldFileSignaturesWithSyntheticArguments)
     ASSERT_EQ(0, parser.GetParamsDescriptions("Attach", d));
     ASSERT_EQ(0, parser.GetParamsDescriptions("Trend", d));
 
-    EXPECT_EQ((std::set<Key>{{"Archive", 1}, {"Broken", 0}, {"Energy", 2}, {"Status", 1}, {"Voltage", 0}}),
-              Keys(d));
+    EXPECT_EQ((std::set<Key>{{"Archive", 1}, {"Broken", 0}, {"Energy", 2}, {"Status", 1}, {"Voltage", 0}}), Keys(d));
     // Key 1 of Attach wins over key 4 and over Trend's line of the same name and count.
     EXPECT_EQ((std::vector<std::string>{"Energy(a,b)", "Energy", "", "", "", "", "", "", "", "-1", kAttach}),
               Strings(At(d, "Energy", 2)));
@@ -185,15 +190,16 @@ TEST(ParamDescriptions, MalformedLines)
         {"H,Description=(h),Unit=9,Group=5", {"H", 0}, {"H", "H", "h", "9", "", ff, "", "", "", "5", ""}},
         {"", {"", 0}, {"", "", "", ff, "", ff, "", "", "", "-1", kAttach}},
     };
-    std::string text = "[driver m]\ntype_USO=M\n"
-                       "[Unit Dictionary]\n"
-                       "1=1,Description=(В)\n"
-                       "2=7,Description=Гц\n"        // no parentheses: empty text
-                       "3=8,Description=)x(y\n"      // ")" first: the rest after "("
-                       "4=9,Description=(z\n"        // no ")": empty text
-                       "[Group m]\n"
-                       "1=5,Description=\n"
-                       "[Attach m]\n";
+    std::string text =
+        "[driver m]\ntype_USO=M\n"
+        "[Unit Dictionary]\n"
+        "1=1,Description=(В)\n"
+        "2=7,Description=Гц\n"    // no parentheses: empty text
+        "3=8,Description=)x(y\n"  // ")" first: the rest after "("
+        "4=9,Description=(z\n"    // no ")": empty text
+        "[Group m]\n"
+        "1=5,Description=\n"
+        "[Attach m]\n";
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
         text += "L" + std::to_string(10 + i) + "=" + cases[i].line + "\n";
 

@@ -42,8 +42,7 @@ public:
     {
         Files kept;
         for (const auto& file : files_)
-            if (file.first.compare(0, 5, "/plx/") == 0)
-                kept.insert(file);
+            if (file.first.compare(0, 5, "/plx/") == 0) kept.insert(file);
         files_ = kept;
     }
 

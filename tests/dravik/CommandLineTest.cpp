@@ -11,8 +11,7 @@ namespace {
 std::string ToCp1251(const std::string& utf8)
 {
     iconv_t cd = iconv_open("CP1251", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return "iconv_open failed";
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "iconv_open failed";
     std::string in = utf8;
     std::string out(in.size(), '\0');
     char* inp = in.data();
@@ -21,8 +20,7 @@ std::string ToCp1251(const std::string& utf8)
     size_t outLeft = out.size();
     size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
     iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        return "iconv failed";
+    if (rc == static_cast<size_t>(-1)) return "iconv failed";
     out.resize(out.size() - outLeft);
     return out;
 }
@@ -64,8 +62,8 @@ TEST(DravikHelp, PrintsTheHelpTextInCp1251)
     const std::string expected = ToCp1251(kHelp);
     // "ЛУНВ" as CP1251 bytes: the text is not left in UTF-8 or CP866.
     ASSERT_NE(expected.find("\xCB\xD3\xCD\xC2"), std::string::npos);
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"help"}, {"--help"}, {"help", "start", "1"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"help"}, {"--help"}, {"help", "start", "1"}}) {
         SCOPED_TRACE(args[0] + " with " + std::to_string(args.size() - 1) + " more");
         kordal_test::CgiResult r = RunDravik(args, AllSet());
         EXPECT_EQ(r.exitCode, 0);
@@ -82,9 +80,19 @@ TEST(DravikCommandLine, BadCommandLineChangesNothing)
 {
     // No prg_cur, so that a start run by mistake would write it.
     const Files before = State({{kPrgOn, ""}, {kPrgOnce, ""}});
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {""}, {"ONCE"}, {"On"}, {"once "}, {"of"}, {"reboot"}, {"-help"}, {"HELP"},
-             {"status"}, {"start"}, {"Start", "1"}, {"print1"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{},
+                                                                                      {""},
+                                                                                      {"ONCE"},
+                                                                                      {"On"},
+                                                                                      {"once "},
+                                                                                      {"of"},
+                                                                                      {"reboot"},
+                                                                                      {"-help"},
+                                                                                      {"HELP"},
+                                                                                      {"status"},
+                                                                                      {"start"},
+                                                                                      {"Start", "1"},
+                                                                                      {"print1"}}) {
         SCOPED_TRACE(args.empty() ? "(no arguments)" : "\"" + args[0] + "\"");
         kordal_test::CgiResult r = RunDravik(args, before);
         EXPECT_EQ(r.exitCode, 255);

@@ -43,11 +43,10 @@ std::map<std::string, std::string> RebootStubBinds()
     // every reboot the system has is covered as well (on merged-/usr systems
     // several of these name the same file, which is harmless).
     std::map<std::string, std::string> binds = {{"/usr/local/sbin", dir}};
-    for (const char* path : {"/usr/local/bin/reboot", "/usr/sbin/reboot", "/usr/bin/reboot",
-                             "/sbin/reboot", "/bin/reboot"}) {
+    for (const char* path :
+         {"/usr/local/bin/reboot", "/usr/sbin/reboot", "/usr/bin/reboot", "/sbin/reboot", "/bin/reboot"}) {
         struct stat st;
-        if (::lstat(path, &st) == 0)
-            binds[path] = stub;
+        if (::lstat(path, &st) == 0) binds[path] = stub;
     }
     return binds;
 }
@@ -77,8 +76,7 @@ kordal_test::CgiResult RunDravik(const DravikRun& run)
     cgi.args = run.args;
     cgi.rawFiles = run.files;
     cgi.binds = RebootStubBinds();
-    for (const auto& bind : run.binds)
-        cgi.binds[bind.first] = bind.second;
+    for (const auto& bind : run.binds) cgi.binds[bind.first] = bind.second;
     cgi.timeoutMs = run.timeoutMs;
     return kordal_test::RunCgi(cgi);
 }
@@ -101,11 +99,9 @@ Files FilesAfter(const kordal_test::CgiResult& result)
 int Reboots(const kordal_test::CgiResult& result)
 {
     auto it = result.files.find(kRebootLog);
-    if (it == result.files.end())
-        return 0;
+    if (it == result.files.end()) return 0;
     int count = 0;
-    for (char c : it->second)
-        count += c == '\n';
+    for (char c : it->second) count += c == '\n';
     return count;
 }
 
@@ -113,8 +109,7 @@ Files AcrossReboot(const kordal_test::CgiResult& result)
 {
     Files kept;
     for (const auto& file : result.files)
-        if (file.first.compare(0, 5, "/plx/") == 0)
-            kept.insert(file);
+        if (file.first.compare(0, 5, "/plx/") == 0) kept.insert(file);
     return kept;
 }
 

@@ -52,8 +52,7 @@ protected:
         std::ifstream log(Tmp("reboot.log"));
         std::string line;
         int count = 0;
-        while (std::getline(log, line))
-            ++count;
+        while (std::getline(log, line)) ++count;
         return count;
     }
 

@@ -62,11 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"SwitchMakesPrg", "1", {}, 1, {{kPrgCur, "1\n"}}},
         StartCase{"OnceMakesPrgAndIsConsumed", "0", {{kPrgOnce, ""}}, 1, {{kPrgCur, "1\n"}}},
         StartCase{"OnMakesPrgAndStays", "0", {{kPrgOn, ""}}, 1, {{kPrgOn, ""}, {kPrgCur, "1\n"}}},
-        StartCase{"SwitchStillConsumesOnce",
-                  "1",
-                  {{kPrgOnce, ""}, {kPrgOn, ""}},
-                  1,
-                  {{kPrgOn, ""}, {kPrgCur, "1\n"}}},
+        StartCase{"SwitchStillConsumesOnce", "1", {{kPrgOnce, ""}, {kPrgOn, ""}}, 1, {{kPrgOn, ""}, {kPrgCur, "1\n"}}},
         // The code is read as strtol reads base 10: any non-zero value is set.
         StartCase{"CodeWithoutDigitsIsZero", "on", {}, 0, {{kPrgCur, "0\n"}}},
         StartCase{"EmptyCodeIsZero", "", {}, 0, {{kPrgCur, "0\n"}}},
@@ -94,16 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Fixed, DravikStart,
     ::testing::Values(
-        StartCase{"WorkStaysWork", "1", {{kPrgCur, "0\n"}, {kPrgOnce, ""}}, 0,
-                  {{kPrgCur, "0\n"}, {kPrgOnce, ""}}},
+        StartCase{"WorkStaysWork", "1", {{kPrgCur, "0\n"}, {kPrgOnce, ""}}, 0, {{kPrgCur, "0\n"}, {kPrgOnce, ""}}},
         StartCase{"PrgStaysPrg", "0", {{kPrgCur, "1\n"}}, 1, {{kPrgCur, "1\n"}}},
         StartCase{"OnlyTheFirstLineCounts", "0", {{kPrgCur, "1\n0\n"}}, 1, {{kPrgCur, "1\n0\n"}}},
         StartCase{"TextWithoutDigitsIsWork", "1", {{kPrgCur, "PRG\n"}}, 0, {{kPrgCur, "PRG\n"}}},
         StartCase{"LowEightBitsOfTheValue", "0", {{kPrgCur, "300\n"}}, 44, {{kPrgCur, "300\n"}}},
         StartCase{"MinusOne", "0", {{kPrgCur, "-1\n"}}, 255, {{kPrgCur, "-1\n"}}},
         // No first line to read: the mode file is unreadable.
-        StartCase{"EmptyModeFileFails", "1", {{kPrgCur, ""}, {kPrgOnce, ""}}, 255,
-                  {{kPrgCur, ""}, {kPrgOnce, ""}}}),
+        StartCase{"EmptyModeFileFails", "1", {{kPrgCur, ""}, {kPrgOnce, ""}}, 255, {{kPrgCur, ""}, {kPrgOnce, ""}}}),
     CaseName<StartCase>);
 
 TEST_P(DravikPrint, PrintsTheModeOfThisBoot)
@@ -119,17 +113,15 @@ TEST_P(DravikPrint, PrintsTheModeOfThisBoot)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DravikPrint,
-    ::testing::Values(
-        PrintCase{"NeverFixed", {{kPrgOn, ""}, {kPrgOnce, ""}}, "-1\n"},
-        PrintCase{"Work", {{kPrgCur, "0\n"}}, "0\n"},
-        PrintCase{"Prg", {{kPrgCur, "1\n"}}, "1\n"},
-        PrintCase{"TextWithoutDigits", {{kPrgCur, "abc\n"}}, "0\n"},
-        PrintCase{"LeadingBlanksAndTrailingText", {{kPrgCur, "  42 junk\n"}}, "42\n"},
-        PrintCase{"EmptyFile", {{kPrgCur, ""}}, "-1\n"},
-        PrintCase{"Directory", {{kPrgCur + "/x", "1\n"}}, "-1\n"},
-        // Read as on the 32-bit controller.
-        PrintCase{"SaturatesHigh", {{kPrgCur, "99999999999\n"}}, "2147483647\n"},
-        PrintCase{"SaturatesLow", {{kPrgCur, "-99999999999\n"}}, "-2147483648\n"},
-        // The first line is read into 15 bytes: 14 characters at most.
-        PrintCase{"FourteenCharactersRead", {{kPrgCur, "000000000000001\n"}}, "0\n"}),
+    ::testing::Values(PrintCase{"NeverFixed", {{kPrgOn, ""}, {kPrgOnce, ""}}, "-1\n"},
+                      PrintCase{"Work", {{kPrgCur, "0\n"}}, "0\n"}, PrintCase{"Prg", {{kPrgCur, "1\n"}}, "1\n"},
+                      PrintCase{"TextWithoutDigits", {{kPrgCur, "abc\n"}}, "0\n"},
+                      PrintCase{"LeadingBlanksAndTrailingText", {{kPrgCur, "  42 junk\n"}}, "42\n"},
+                      PrintCase{"EmptyFile", {{kPrgCur, ""}}, "-1\n"},
+                      PrintCase{"Directory", {{kPrgCur + "/x", "1\n"}}, "-1\n"},
+                      // Read as on the 32-bit controller.
+                      PrintCase{"SaturatesHigh", {{kPrgCur, "99999999999\n"}}, "2147483647\n"},
+                      PrintCase{"SaturatesLow", {{kPrgCur, "-99999999999\n"}}, "-2147483648\n"},
+                      // The first line is read into 15 bytes: 14 characters at most.
+                      PrintCase{"FourteenCharactersRead", {{kPrgCur, "000000000000001\n"}}, "0\n"}),
     CaseName<PrintCase>);

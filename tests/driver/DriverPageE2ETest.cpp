@@ -160,9 +160,9 @@ std::string ModbusChanelRows(const std::string& s, int first, const TextMap& val
     out += Row(row++, "Режим",
                ui_select(s + "mode", v("mode", "1"), TextMap{{"0", "Чтение"}, {"1", "Иначе"}, {"2", "Только запись"}},
                          "1", "0", "0", "0", ""));
-    out += Row(row++, "Адрес &lt;ведомого&gt;",
-               ui_textbox(s + "addr", v("addr", "1"), "30", "0", "256",
-                          id + "addr\"onBlur=\"ValidateNUMERIC(event,1,247)\""));
+    out += Row(
+        row++, "Адрес &lt;ведомого&gt;",
+        ui_textbox(s + "addr", v("addr", "1"), "30", "0", "256", id + "addr\"onBlur=\"ValidateNUMERIC(event,1,247)\""));
     out += Row(row++, "Порт", ui_textbox(s + "port", v("port", "5"), "30", "0", "256", id + "port\""));
     out += Row(row++, "Эхо", ui_checkbox(s + "echo", v("echo", "1"), "", v("echo", "1") != "0", id + "echo\"", false));
     out += Row(row++, "Условие", ui_textbox(s + "cond", v("cond", "a>b & c"), "100", "0", "2048", id + "cond\""));
@@ -174,8 +174,8 @@ std::string ModbusChanelRows(const std::string& s, int first, const TextMap& val
 }
 
 // The described driver settings of ModbusRTU in section o, from row first on.
-std::string ModbusDriverRows(const std::string& o, int first, const std::string& retries,
-                             const std::string& timeout, const std::string& zone)
+std::string ModbusDriverRows(const std::string& o, int first, const std::string& retries, const std::string& timeout,
+                             const std::string& zone)
 {
     const std::string id = "id=\"" + HtmlEscape(o);
     return Row(first, "Повторы", ui_checkbox(o + "retries", retries, "", retries != "0", id + "retries\"", false)) +
@@ -188,17 +188,19 @@ std::string ModbusDriverRows(const std::string& o, int first, const std::string&
 
 const char kChanelHeading[] = "<font color=\"blue\"><b>Параметры канала:</b></font>";
 const char kDriverHeading[] = "<font color=\"blue\"><b>Параметры драйвера:</b></font>";
-const char kFieldset[] = "<fieldset style=\" -moz-border-radius:5px;   border-radius: 5px;   -webkit-border-radius: 5px; \">";
+const char kFieldset[] =
+    "<fieldset style=\" -moz-border-radius:5px;   border-radius: 5px;   -webkit-border-radius: 5px; \">";
 
 std::string ParamsFieldset()
 {
-    return std::string(kFieldset) + "<legend>" + "Операции с параметрами</legend>" + "Параметр:" +
-           ui_textbox("new_param", "", "60", "0", "256", "id=\"new_param\"") + "<br/><br/>" +
+    return std::string(kFieldset) + "<legend>" + "Операции с параметрами</legend>" +
+           "Параметр:" + ui_textbox("new_param", "", "60", "0", "256", "id=\"new_param\"") + "<br/><br/>" +
            ui_button("Выделить всё", "btn_Selectall", false, "onclick=\"selectAll(true,'OptionsChanelParamsTable')\"") +
            ui_button("Инвертировать", "btn_Invert", false, "onclick=\"InvertSelection('OptionsChanelParamsTable')\"") +
            ui_button("Сбросить всё", "btn_UnSelectAll", false, "onclick=\"UnselectAll('OptionsChanelParamsTable')\"") +
            "&nbsp&nbsp&nbsp&nbsp" + ui_button("Добавить параметр", "AddNew", false, "onclick=\"AddNewParam()\"") +
-           ui_button("Удалить выбранные параметры", "remove_param", false, "onclick=\"RemoveParam1()\"") + "</fieldset>";
+           ui_button("Удалить выбранные параметры", "remove_param", false, "onclick=\"RemoveParam1()\"") +
+           "</fieldset>";
 }
 
 std::string FreeKeyRow(int row, const std::string& o, const std::string& key, const std::string& value)
@@ -219,19 +221,18 @@ std::string Image(int status)
 std::string DeviceRow(int i, const std::string& linkTail, const std::string& text, int attach, int trend)
 {
     const std::string n = std::to_string(i);
-    return ui_table_row(i - 1, {ui_checkbox("status", n, "", false, "", false),
-                                "<a href=\"../../Kordal/USO/USO.cgi?SectionName=USO" + n + linkTail + "\">УСО" + n +
-                                    "</a>",
-                                text, Image(attach), Image(trend)});
+    return ui_table_row(
+        i - 1, {ui_checkbox("status", n, "", false, "", false),
+                "<a href=\"../../Kordal/USO/USO.cgi?SectionName=USO" + n + linkTail + "\">УСО" + n + "</a>", text,
+                Image(attach), Image(trend)});
 }
 
 std::string UsoListStart()
 {
     return std::string("<Div id=\"USO_LIST\" style=\"width:100%; height:300px;overflow-y:auto;\">") +
-           ui_columns_start({"", "УСО", "Параметры УСО", "Оп. параметры. Статус", "Арх. параметры. Статус"}, false,
-                            "USOListTable",
-                            {"width=\"1%\"", "width=\"10%\"", "width=\"50%\"", "width=\"15%\"", "width=\"20%\""}, "",
-                            "70%");
+           ui_columns_start(
+               {"", "УСО", "Параметры УСО", "Оп. параметры. Статус", "Арх. параметры. Статус"}, false, "USOListTable",
+               {"width=\"1%\"", "width=\"10%\"", "width=\"50%\"", "width=\"15%\"", "width=\"20%\""}, "", "70%");
 }
 
 const char kNoDeviceText[] = "Адрес УСО: Не задан; Контоль связи с устройством: Не задан";
@@ -291,12 +292,13 @@ const TextMap kModbusPorts = {{"10.0.0.1;502", "Порт (10.0.0.1;502)"},
 TEST(DriverPage, HeadCarriesThePageScripts)
 {
     Page p = Open("com=3&SectionName=Modbus(RTU)Channel1");
+    EXPECT_TRUE(Contains(
+        p.result.out, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"www.w3.org/TR/html4/strict.dtd\"><HTML>"));
     EXPECT_TRUE(Contains(p.result.out,
-                         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"www.w3.org/TR/html4/strict.dtd\"><HTML>"));
-    EXPECT_TRUE(Contains(p.result.out, "<script type='text/javascript' src='./driver.js'></script>\n"
-                                       "<script type='text/javascript' src='../validate.js'></script>\n"
-                                       "<script type='text/javascript' src='../USO/USO_script.js'></script>\n"
-                                       "<link rel=\"stylesheet\" href=\"./driver.css\" type=\"text/css\">\n"));
+                         "<script type='text/javascript' src='./driver.js'></script>\n"
+                         "<script type='text/javascript' src='../validate.js'></script>\n"
+                         "<script type='text/javascript' src='../USO/USO_script.js'></script>\n"
+                         "<link rel=\"stylesheet\" href=\"./driver.css\" type=\"text/css\">\n"));
 }
 
 // A serial channel with its description: fixed rows with defaults for empty
@@ -311,18 +313,34 @@ TEST(DriverPage, SerialChanelWithDescription)
     const std::string link = "Modbus(RTU)Channel1&com=3";
     EXPECT_TRUE(InOrder(
         p.body,
-        {"<Body>", Kordal::DialogTitle("Порт3 :Modbus RTU, ведущий"), kChanelHeading, TableStart("ChanelParamsTable"),
+        {"<Body>",
+         Kordal::DialogTitle("Порт3 :Modbus RTU, ведущий"),
+         kChanelHeading,
+         TableStart("ChanelParamsTable"),
          SerialRows(s, "FD", "not", 600, "x", "2"),
          ModbusChanelRows(s, 6, {{"mode", "2"}, {"addr", "17"}, {"echo", "0"}, {"empty", ""}, {"note", "<b>\"n\"&"}}),
-         ui_columns_end(), "<br/>", kDriverHeading, TableStart("OptionsChanelParamsTable"),
-         Row(0, "Тип устройства:", "Modbus"), Row(1, "Тип протокола:", "RTU"),
-         SerialDriverRows(o, "500", "7", "10", "abc", "20"), ModbusDriverRows(o, 7, "7", "", "b"), ui_columns_end(),
-         ui_hidden("FullSectionName", o), ApplyAndHeading(), UsoListStart(),
+         ui_columns_end(),
+         "<br/>",
+         kDriverHeading,
+         TableStart("OptionsChanelParamsTable"),
+         Row(0, "Тип устройства:", "Modbus"),
+         Row(1, "Тип протокола:", "RTU"),
+         SerialDriverRows(o, "500", "7", "10", "abc", "20"),
+         ModbusDriverRows(o, 7, "7", "", "b"),
+         ui_columns_end(),
+         ui_hidden("FullSectionName", o),
+         ApplyAndHeading(),
+         UsoListStart(),
          DeviceRow(1, link, "Адрес УСО:1; Контоль связи с устройством:ВД5", 3, 3),
-         DeviceRow(2, link, kNoDeviceText, 3, 2), DeviceRow(3, link, kNoDeviceText, 4, 1),
+         DeviceRow(2, link, kNoDeviceText, 3, 2),
+         DeviceRow(3, link, kNoDeviceText, 4, 1),
          DeviceRow(4, link, kNoDeviceText, 4, 2),
          DeviceRow(5, link, "Адрес УСО:&lt;b&gt;&amp;&quot;5&quot;; Контоль связи с устройством: Не задан", 2, 3),
-         ui_columns_end(), "</Div>", GroupButtons(), AddPanel(kModbusPorts), kLegend,
+         ui_columns_end(),
+         "</Div>",
+         GroupButtons(),
+         AddPanel(kModbusPorts),
+         kLegend,
          Tail("1", "Modbus(RTU)Channel1", "Modbus", "RTU", "3", "", "", "")}));
     EXPECT_TRUE(MatchesGolden("serial-described.html", p.result.out));
 }
@@ -334,14 +352,29 @@ TEST(DriverPage, SerialChanelWithoutStoredValues)
     Page p = Open("com=6&SectionName=Modbus(RTU)Channel12");
     const std::string s = "[Channel12 serial]";
     const std::string o = "[Options Channel12]";
-    EXPECT_TRUE(InOrder(p.body, {"<Body>", Kordal::DialogTitle("Порт6 :Modbus RTU, ведущий"), kChanelHeading,
-                                 TableStart("ChanelParamsTable"), SerialRows(s, "HD", "not", 9600, "8", "1"),
-                                 ModbusChanelRows(s, 6, {}), ui_columns_end(), "<br/>", kDriverHeading,
-                                 TableStart("OptionsChanelParamsTable"), Row(0, "Тип устройства:", ""),
-                                 Row(1, "Тип протокола:", ""), SerialDriverRows(o, "500", "3", "0", "0", "0"),
-                                 ModbusDriverRows(o, 7, "1", "100", "b"), ui_columns_end(),
-                                 ui_hidden("FullSectionName", o), ApplyAndHeading(), UsoListStart(), ui_columns_end(),
-                                 "</Div>", GroupButtons(), AddPanel(kModbusPorts), kLegend}));
+    EXPECT_TRUE(InOrder(p.body, {"<Body>",
+                                 Kordal::DialogTitle("Порт6 :Modbus RTU, ведущий"),
+                                 kChanelHeading,
+                                 TableStart("ChanelParamsTable"),
+                                 SerialRows(s, "HD", "not", 9600, "8", "1"),
+                                 ModbusChanelRows(s, 6, {}),
+                                 ui_columns_end(),
+                                 "<br/>",
+                                 kDriverHeading,
+                                 TableStart("OptionsChanelParamsTable"),
+                                 Row(0, "Тип устройства:", ""),
+                                 Row(1, "Тип протокола:", ""),
+                                 SerialDriverRows(o, "500", "3", "0", "0", "0"),
+                                 ModbusDriverRows(o, 7, "1", "100", "b"),
+                                 ui_columns_end(),
+                                 ui_hidden("FullSectionName", o),
+                                 ApplyAndHeading(),
+                                 UsoListStart(),
+                                 ui_columns_end(),
+                                 "</Div>",
+                                 GroupButtons(),
+                                 AddPanel(kModbusPorts),
+                                 kLegend}));
     EXPECT_TRUE(MatchesGolden("serial-defaults.html", p.result.out));
 }
 
@@ -351,15 +384,15 @@ TEST(DriverPage, SerialChanelWithoutDescription)
 {
     Page p = Open("com=5&SectionName=Dcon(ASCII)Channel10");
     const std::string o = "[Options Channel10]";
-    EXPECT_TRUE(InOrder(p.body, {"<Body>", Kordal::DialogTitle("Порт5 :Dcon(ASCII)"), kChanelHeading,
-                                 TableStart("ChanelParamsTable"),
-                                 SerialRows("[Channel10 serial]", "HD", "not", 9600, "8", "1"), ui_columns_end(),
-                                 "<br/>", kDriverHeading, TableStart("OptionsChanelParamsTable"),
-                                 Row(0, "Тип устройства:", "Dcon"), Row(1, "Тип протокола:", "ASCII"),
-                                 SerialDriverRows(o, "900", "3", "0", "0", "0"), ui_columns_end(),
-                                 ui_hidden("FullSectionName", o), ApplyAndHeading()}));
+    EXPECT_TRUE(InOrder(
+        p.body, {"<Body>", Kordal::DialogTitle("Порт5 :Dcon(ASCII)"), kChanelHeading, TableStart("ChanelParamsTable"),
+                 SerialRows("[Channel10 serial]", "HD", "not", 9600, "8", "1"), ui_columns_end(), "<br/>",
+                 kDriverHeading, TableStart("OptionsChanelParamsTable"), Row(0, "Тип устройства:", "Dcon"),
+                 Row(1, "Тип протокола:", "ASCII"), SerialDriverRows(o, "900", "3", "0", "0", "0"), ui_columns_end(),
+                 ui_hidden("FullSectionName", o), ApplyAndHeading()}));
     EXPECT_FALSE(Contains(p.body, "<fieldset style="));
-    EXPECT_TRUE(Contains(p.body, AddPanel({{"10.0.0.3;1;2", "Порт (10.0.0.3;1;2)"}, {"5", "Порт 5"}, {"notemplate", ""}})));
+    EXPECT_TRUE(
+        Contains(p.body, AddPanel({{"10.0.0.3;1;2", "Порт (10.0.0.3;1;2)"}, {"5", "Порт 5"}, {"notemplate", ""}})));
     EXPECT_TRUE(MatchesGolden("serial-undescribed.html", p.result.out));
 }
 
@@ -372,17 +405,35 @@ TEST(DriverPage, TcpChanelWithDescription)
     Page p = Open("IP_addr_remote=10.0.0.1&IP_port_remote=502&IP_port_local=&SectionName=Modbus(RTU)Channel3");
     const std::string o = "[Options Channel3]";
     const std::string link = "Modbus(RTU)Channel3&IP_addr_remote=10.0.0.1&IP_port_remote=502&IP_port_local=";
-    EXPECT_TRUE(InOrder(
-        p.body,
-        {"<Body>", Kordal::DialogTitle("Порт(10.0.0.1;502) :Modbus RTU, ведущий"), kChanelHeading,
-         TableStart("ChanelParamsTable"), ModbusChanelRows("[Channel3 tcp]", 1, {{"mode", "1"}}), ui_columns_end(),
-         "<br/>", kDriverHeading, TableStart("OptionsChanelParamsTable"), Row(0, "Тип устройства:", "Modbus"),
-         Row(1, "Тип протокола:", "RTU"), FreeKeyRow(2, o, "alpha", ""), FreeKeyRow(3, o, "k\"<x>", "v\"<y>"),
-         FreeKeyRow(4, o, "timeout", "250"), FreeKeyRow(5, o, "zeta", "z1"), FreeKeyRow(6, o, "Время", "5"),
-         ModbusDriverRows(o, 7, "1", "250", "b"), ui_columns_end(), ui_hidden("FullSectionName", o),
-         ApplyAndHeading(), UsoListStart(), DeviceRow(1, link, "Адрес УСО:7; Контоль связи с устройством: Не задан", 3, 3),
-         DeviceRow(2, link, kNoDeviceText, 3, 3), ui_columns_end(), "</Div>", GroupButtons(), AddPanel(kModbusPorts),
-         kLegend, Tail("3", "Modbus(RTU)Channel3", "Modbus", "RTU", "", "10.0.0.1", "502", "")}));
+    EXPECT_TRUE(InOrder(p.body, {"<Body>",
+                                 Kordal::DialogTitle("Порт(10.0.0.1;502) :Modbus RTU, ведущий"),
+                                 kChanelHeading,
+                                 TableStart("ChanelParamsTable"),
+                                 ModbusChanelRows("[Channel3 tcp]", 1, {{"mode", "1"}}),
+                                 ui_columns_end(),
+                                 "<br/>",
+                                 kDriverHeading,
+                                 TableStart("OptionsChanelParamsTable"),
+                                 Row(0, "Тип устройства:", "Modbus"),
+                                 Row(1, "Тип протокола:", "RTU"),
+                                 FreeKeyRow(2, o, "alpha", ""),
+                                 FreeKeyRow(3, o, "k\"<x>", "v\"<y>"),
+                                 FreeKeyRow(4, o, "timeout", "250"),
+                                 FreeKeyRow(5, o, "zeta", "z1"),
+                                 FreeKeyRow(6, o, "Время", "5"),
+                                 ModbusDriverRows(o, 7, "1", "250", "b"),
+                                 ui_columns_end(),
+                                 ui_hidden("FullSectionName", o),
+                                 ApplyAndHeading(),
+                                 UsoListStart(),
+                                 DeviceRow(1, link, "Адрес УСО:7; Контоль связи с устройством: Не задан", 3, 3),
+                                 DeviceRow(2, link, kNoDeviceText, 3, 3),
+                                 ui_columns_end(),
+                                 "</Div>",
+                                 GroupButtons(),
+                                 AddPanel(kModbusPorts),
+                                 kLegend,
+                                 Tail("3", "Modbus(RTU)Channel3", "Modbus", "RTU", "", "10.0.0.1", "502", "")}));
     EXPECT_TRUE(MatchesGolden("tcp-described.html", p.result.out));
 }
 
@@ -392,17 +443,29 @@ TEST(DriverPage, UdpChanelWithoutDescription)
 {
     Page p = Open("IP_addr_remote=10.0.0.3&IP_port_remote=1&IP_port_local=2&SectionName=Dcon(ASCII)Channel8");
     const std::string o = "[Options Channel8]";
-    EXPECT_TRUE(InOrder(
-        p.body, {"<Body>", Kordal::DialogTitle("Порт(10.0.0.3;1;2) :Dcon(ASCII)"), "<br/>", kDriverHeading,
-                 TableStart("OptionsChanelParamsTable"), Row(0, "Тип устройства:", "Dcon"),
-                 Row(1, "Тип протокола:", "ASCII"), FreeKeyRow(2, o, "addr", ""), FreeKeyRow(3, o, "speed", "9600"),
-                 ui_columns_end(), ui_hidden("FullSectionName", o), ParamsFieldset(), ApplyAndHeading(),
-                 UsoListStart(),
-                 DeviceRow(1, "Dcon(ASCII)Channel8&IP_addr_remote=10.0.0.3&IP_port_remote=1&IP_port_local=2",
-                           "Адрес УСО:3; Контоль связи с устройством: Не задан", 2, 3),
-                 ui_columns_end(), "</Div>", GroupButtons(),
-                 AddPanel({{"10.0.0.3;1;2", "Порт (10.0.0.3;1;2)"}, {"5", "Порт 5"}, {"notemplate", ""}}), kLegend,
-                 Tail("8", "Dcon(ASCII)Channel8", "Dcon", "ASCII", "", "10.0.0.3", "1", "2")}));
+    EXPECT_TRUE(
+        InOrder(p.body, {"<Body>",
+                         Kordal::DialogTitle("Порт(10.0.0.3;1;2) :Dcon(ASCII)"),
+                         "<br/>",
+                         kDriverHeading,
+                         TableStart("OptionsChanelParamsTable"),
+                         Row(0, "Тип устройства:", "Dcon"),
+                         Row(1, "Тип протокола:", "ASCII"),
+                         FreeKeyRow(2, o, "addr", ""),
+                         FreeKeyRow(3, o, "speed", "9600"),
+                         ui_columns_end(),
+                         ui_hidden("FullSectionName", o),
+                         ParamsFieldset(),
+                         ApplyAndHeading(),
+                         UsoListStart(),
+                         DeviceRow(1, "Dcon(ASCII)Channel8&IP_addr_remote=10.0.0.3&IP_port_remote=1&IP_port_local=2",
+                                   "Адрес УСО:3; Контоль связи с устройством: Не задан", 2, 3),
+                         ui_columns_end(),
+                         "</Div>",
+                         GroupButtons(),
+                         AddPanel({{"10.0.0.3;1;2", "Порт (10.0.0.3;1;2)"}, {"5", "Порт 5"}, {"notemplate", ""}}),
+                         kLegend,
+                         Tail("8", "Dcon(ASCII)Channel8", "Dcon", "ASCII", "", "10.0.0.3", "1", "2")}));
     EXPECT_TRUE(MatchesGolden("udp-undescribed.html", p.result.out));
 }
 
@@ -412,11 +475,11 @@ TEST(DriverPage, TcpChanelWithEmptyDescription)
 {
     Page p = Open("IP_addr_remote=10.0.0.4&IP_port_remote=23&SectionName=Empty(Drv)Channel9");
     const std::string o = "[Options Channel9]";
-    EXPECT_TRUE(InOrder(p.body, {"<Body>", Kordal::DialogTitle("Порт(10.0.0.4;23) :Empty(Drv)"), "<br/>",
-                                 kDriverHeading, TableStart("OptionsChanelParamsTable"),
-                                 Row(0, "Тип устройства:", "Empty"), Row(1, "Тип протокола:", "Drv"),
-                                 FreeKeyRow(2, o, "speed", "1200"), ui_columns_end(), ui_hidden("FullSectionName", o),
-                                 ApplyAndHeading()}));
+    EXPECT_TRUE(InOrder(
+        p.body,
+        {"<Body>", Kordal::DialogTitle("Порт(10.0.0.4;23) :Empty(Drv)"), "<br/>", kDriverHeading,
+         TableStart("OptionsChanelParamsTable"), Row(0, "Тип устройства:", "Empty"), Row(1, "Тип протокола:", "Drv"),
+         FreeKeyRow(2, o, "speed", "1200"), ui_columns_end(), ui_hidden("FullSectionName", o), ApplyAndHeading()}));
     EXPECT_FALSE(Contains(p.body, "<fieldset style="));
     EXPECT_TRUE(MatchesGolden("tcp-empty-description.html", p.result.out));
 }
@@ -451,12 +514,12 @@ TEST(DriverPage, TitlesAndSectionNameCut)
 TEST(DriverPage, EmptyRequestWithoutFiles)
 {
     Page p = Open("", false);
-    EXPECT_TRUE(InOrder(p.body, {"<Body>", Kordal::DialogTitle("Порт(;) :"), "<br/>", kDriverHeading,
-                                 TableStart("OptionsChanelParamsTable"), Row(0, "Тип устройства:", ""),
-                                 Row(1, "Тип протокола:", ""), ui_columns_end(),
-                                 ui_hidden("FullSectionName", "[Options Channel]"), ParamsFieldset(), ApplyAndHeading(),
-                                 UsoListStart(), ui_columns_end(), "</Div>", GroupButtons(),
-                                 AddPanel({{"notemplate", ""}}), kLegend, Tail("", "", "", "", "", "", "", "")}));
+    EXPECT_TRUE(InOrder(
+        p.body, {"<Body>", Kordal::DialogTitle("Порт(;) :"), "<br/>", kDriverHeading,
+                 TableStart("OptionsChanelParamsTable"), Row(0, "Тип устройства:", ""), Row(1, "Тип протокола:", ""),
+                 ui_columns_end(), ui_hidden("FullSectionName", "[Options Channel]"), ParamsFieldset(),
+                 ApplyAndHeading(), UsoListStart(), ui_columns_end(), "</Div>", GroupButtons(),
+                 AddPanel({{"notemplate", ""}}), kLegend, Tail("", "", "", "", "", "", "", "")}));
     EXPECT_TRUE(MatchesGolden("empty-request.html", p.result.out));
 }
 
@@ -506,8 +569,8 @@ TEST(DriverPage, DeviceRowsStopAtTheLastDeviceNumber)
     const auto start = std::chrono::steady_clock::now();
     Page p = Open("com=6&SectionName=Big(Count)Channel11");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
-    EXPECT_TRUE(Contains(p.body, DeviceRow(99999, "Big(Count)Channel11&com=6", kNoDeviceText, 3, 3) +
-                                     ui_columns_end() + "</Div>"));
+    EXPECT_TRUE(Contains(
+        p.body, DeviceRow(99999, "Big(Count)Channel11&com=6", kNoDeviceText, 3, 3) + ui_columns_end() + "</Div>"));
     EXPECT_FALSE(Contains(p.body, "USO100000"));
     EXPECT_TRUE(Contains(p.body, AddPanel({{"6", "Порт 6"}, {"notemplate", ""}})));
 }
@@ -533,10 +596,10 @@ TEST(DriverPage, DescriptionTextsKeepCharacterReferences)
               r.out.find(Kordal::DialogTitle("Порт1 :&laquo;Меркурий&raquo; &#8212; 230 &amp; &lt;b&gt;")))
         << r.out;
     const std::string name = "[Channel1 serial]wait";
-    EXPECT_NE(std::string::npos,
-              r.out.find(ui_table_row(6, {"Ожидание &#x2116;1 &amp;x &quot;q&quot;",
-                                          ui_textbox(name, "&laquo;", "30", "0", "256",
-                                                     "id=\"" + HtmlEscape(name) + "\"")})))
+    EXPECT_NE(
+        std::string::npos,
+        r.out.find(ui_table_row(6, {"Ожидание &#x2116;1 &amp;x &quot;q&quot;",
+                                    ui_textbox(name, "&laquo;", "30", "0", "256", "id=\"" + HtmlEscape(name) + "\"")})))
         << r.out;
     EXPECT_NE(std::string::npos, r.out.find("value=\"&amp;laquo;\""));
 }

@@ -73,7 +73,8 @@ TEST(MakeParamControl, DriverPageForm)
         {"CHECKBOX zero", "CHECKBOX", "", "0", ui_checkbox(kName, "0", "", false, kId, false)},
         {"CHECKBOX empty value", "CHECKBOX", "", "", ui_checkbox(kName, "", "", false, kId, false)},
         {"CHECKBOX no digits", "CHECKBOX", "", "yes", ui_checkbox(kName, "yes", "", false, kId, false)},
-        {"CHECKBOX huge number", "CHECKBOX", "", "99999999999", ui_checkbox(kName, "99999999999", "", true, kId, false)},
+        {"CHECKBOX huge number", "CHECKBOX", "", "99999999999",
+         ui_checkbox(kName, "99999999999", "", true, kId, false)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MakeParamControl(kName, kName, c.value, c.type, c.data), c.expected) << c.what;
@@ -100,8 +101,7 @@ TEST(MakeParamControl, EscapesIdsAndBounds)
     const std::string id = "id=\"[Channel1 tcp]k&quot;&gt;&lt;b&gt;\"";
     EXPECT_EQ(MakeParamControl(name, name, "v", "EDIT", ""), ui_textbox(name, "v", "30", "0", "256", id));
     EXPECT_EQ(MakeParamControl(name, name, "v", "NUMBER", "MIN=1\");alert(1;MAX=<2>"),
-              ui_textbox(name, "v", "30", "0", "256",
-                         id + "onBlur=\"ValidateNUMERIC(event,1\\x22,\\x3c2\\x3e)\""));
+              ui_textbox(name, "v", "30", "0", "256", id + "onBlur=\"ValidateNUMERIC(event,1\\x22,\\x3c2\\x3e)\""));
 }
 
 // The device dialog: name and id are the parameter's name; the group form has
@@ -121,7 +121,7 @@ TEST(MakeParamControl, DeviceDialogForms)
     multi.groupTextBoxes = true;
     multi.currentValueOption = true;
     multi.selectAttributes = events + " style=\"color:grey\"";
-    const std::vector<std::pair<std::string, std::string> > boxes = {
+    const std::vector<std::pair<std::string, std::string>> boxes = {
         {"EDIT", ui_textbox("addr", CURRENT_VALUE, "30", "0", "256", group)},
         {"NUMBER", ui_textbox("addr", CURRENT_VALUE, "30", "0", "256", group)},
         {"", ui_textbox("addr", CURRENT_VALUE, "30", "0", "256", group)},
@@ -140,8 +140,9 @@ TEST(MakeParamControl, DeviceDialogForms)
 // the description; an item with the CURRENT_VALUE value replaces its text.
 TEST(MakeParamControl, TagDialogForm)
 {
-    const std::string grey = "onchange=\"onVarTypeListChanged(event)\" onclick=\"onVarTypeClick(event)\" "
-                             "style=\"color:grey\"";
+    const std::string grey =
+        "onchange=\"onVarTypeListChanged(event)\" onclick=\"onVarTypeClick(event)\" "
+        "style=\"color:grey\"";
     ParamControlOptions tag;
     tag.selectAttributes = grey;
     tag.checkboxLabel = "Фаза";

@@ -70,13 +70,19 @@ TEST(EncodingConverter, WhatCp866LacksBecomesQuestionMark)
     const Case cases[] = {
         {"Цена 10 €, скидка", "Цена 10 ?, скидка"},
         {"[Канал €]", "[Канал ?]"},
-        {"a\xff" "b", "a?b"},             // not UTF-8 at all
-        {"a\xd0" "b", "a?b"},             // a lead byte without its continuation
-        {"end\xe2\x82", "end??"},         // cut short at the end
-        {"\xed\xa0\x80x", "???x"},        // an encoded surrogate
+        {"a\xff"
+         "b",
+         "a?b"},  // not UTF-8 at all
+        {"a\xd0"
+         "b",
+         "a?b"},                                // a lead byte without its continuation
+        {"end\xe2\x82", "end??"},               // cut short at the end
+        {"\xed\xa0\x80x", "???x"},              // an encoded surrogate
         {"\xf0\x9f\x98\x80 smile", "? smile"},  // a character beyond the BMP
         // language tags, which glibc's iconv drops without an error
-        {"a\xf3\xa0\x80\xa5" "b", "a?b"},
+        {"a\xf3\xa0\x80\xa5"
+         "b",
+         "a?b"},
         {"\xf3\xa0\x80\x81\xf3\xa0\x81\xbfЖ", "??Ж"},
         {"Ж\xf3\xa0\x80\xa5", "Ж?"},
     };

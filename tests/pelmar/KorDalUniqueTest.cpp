@@ -21,8 +21,8 @@ TEST(KorDalUnique, NextNumbers)
     const Case cases[] = {
         {"", "1", "1", "1"},
         {"[General Options]\nquan_channels=0\n", "1", "1", "1"},
-        {"[Channel1 serial]\ncom_number=1\n[Channel2 tcp]\nIP_port=502\n[Channel7 udp]\nIP_port_remote=600\n",
-         "8", "601", "1"},
+        {"[Channel1 serial]\ncom_number=1\n[Channel2 tcp]\nIP_port=502\n[Channel7 udp]\nIP_port_remote=600\n", "8",
+         "601", "1"},
         {"[Channel2 tcp]\nIP_port=502\n[Channel3 udp]\nIP_port=9000\nIP_port_remote=600\n", "4", "601", "1"},
         // Six digits, options sections and near misses do not count; 007 is 7.
         {"[Channel123456 serial]\nk=1\n[Options Channel40]\nquan_USO=2\n[Channel007 tcp]\nIP_port=7\n"

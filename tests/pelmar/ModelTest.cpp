@@ -110,9 +110,10 @@ TEST(PelmarModel, SectionsAndKeysAreInByteOrder)
     EXPECT_EQ((std::vector<std::string>{"[Channel10 serial]", "[Channel2 serial]", "[General Options]",
                                         "[Options Channel1]"}),
               names);
-    EXPECT_EQ("[Channel10 serial]\nz=1\n[Channel2 serial]\na=2\nb=1\n[General Options]\nx=1\n"
-              "[Options Channel1]\nquan_USO=1\n",
-              SavedText(model, dir));
+    EXPECT_EQ(
+        "[Channel10 serial]\nz=1\n[Channel2 serial]\na=2\nb=1\n[General Options]\nx=1\n"
+        "[Options Channel1]\nquan_USO=1\n",
+        SavedText(model, dir));
 }
 
 TEST(PelmarModel, LoadMergesIntoTheModel)
@@ -190,7 +191,9 @@ TEST(PelmarModel, CharactersIconvDropsBecomeQuestionMarksToo)
 {
     ScratchDir dir;
     CPelmar model;
-    model.SetValue("[S]", "tag", "a\xf3\xa0\x80\xa5" "b\xf3\xa0\x81\xbf");  // U+E0025, U+E007F
+    model.SetValue("[S]", "tag",
+                   "a\xf3\xa0\x80\xa5"
+                   "b\xf3\xa0\x81\xbf");  // U+E0025, U+E007F
     EXPECT_EQ("[S]\ntag=a?b?\n", SavedText(model, dir));
 }
 

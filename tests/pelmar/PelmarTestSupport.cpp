@@ -51,8 +51,14 @@ void RemoveTree(const std::string& path)
 
 }  // namespace
 
-std::string ToCp866(const std::string& utf8) { return Iconv("CP866", "UTF-8", utf8); }
-std::string FromCp866(const std::string& cp866) { return Iconv("UTF-8", "CP866", cp866); }
+std::string ToCp866(const std::string& utf8)
+{
+    return Iconv("CP866", "UTF-8", utf8);
+}
+std::string FromCp866(const std::string& cp866)
+{
+    return Iconv("UTF-8", "CP866", cp866);
+}
 
 std::string ReadBytes(const std::string& path)
 {
@@ -105,7 +111,8 @@ std::string Fixture(const std::string& relativePath)
     std::string expected = ReadBytes(path);
     if (expected == text) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "differs from " << path << "\n--- expected\n"
-                                         << expected << "--- actual\n" << text;
+                                         << expected << "--- actual\n"
+                                         << text;
 }
 
 ScratchDir::ScratchDir()

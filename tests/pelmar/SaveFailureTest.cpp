@@ -51,19 +51,16 @@ TEST(PelmarSave, FailedSaveReturnsErrorAndKeepsTheOldFile)
     struct Case {
         const char* name;
         // Runs in the child before the old file is written (mounts) and after (limits).
-        std::function<bool(const std::string& dir)> before, after;
+        std::function<bool(const std::string&dir)> before, after;
     };
     const Case cases[] = {
-        {"full disk",
-         [](const std::string& dir) { return MountTmpfs(dir, "size=64k"); },
+        {"full disk", [](const std::string& dir) { return MountTmpfs(dir, "size=64k"); },
          [](const std::string&) { return true; }},
-        {"read-only directory",
-         [](const std::string& dir) { return MountTmpfs(dir, "size=1m"); },
+        {"read-only directory", [](const std::string& dir) { return MountTmpfs(dir, "size=1m"); },
          [](const std::string& dir) {
              return mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
          }},
-        {"file size limit",
-         [](const std::string&) { return true; },
+        {"file size limit", [](const std::string&) { return true; },
          [](const std::string&) {
              struct rlimit limit = {16 * 1024, 16 * 1024};
              signal(SIGXFSZ, SIG_IGN);
@@ -147,8 +144,8 @@ TEST(PelmarSave, KilledSaveNeverLeavesATornFile)
         int status = 0;
         ASSERT_EQ(pid, waitpid(pid, &status, 0));
         std::string now = ReadBytes(path);
-        ASSERT_TRUE(now == bytesA || now == bytesB) << "torn file after round " << round << ", " << now.size()
-                                                    << " bytes";
+        ASSERT_TRUE(now == bytesA || now == bytesB)
+            << "torn file after round " << round << ", " << now.size() << " bytes";
         (now == bytesA ? sawA : sawB)++;
     }
     EXPECT_GT(sawA + sawB, 0);
@@ -167,15 +164,11 @@ TEST(PelmarSave, NextSaveRemovesWhatKilledSavesLeft)
         ".kordal.ini.abc12",    // five
         ".kordal.ini.abc1234",  // seven
         ".kordal.ini.ab-123",   // not a letter or digit
-        ".kordal.ini.ab 123",
-        ".kordal.ini.bak",
-        "kordal.ini.abc123",    // no leading dot
-        ".kordal.iniXabc123",
-        ".kordal.ini..abc123",
+        ".kordal.ini.ab 123",  ".kordal.ini.bak",
+        "kordal.ini.abc123",  // no leading dot
+        ".kordal.iniXabc123",  ".kordal.ini..abc123",
         ".vkrconf.ini.abc123",  // another file's
-        ".kordal.in.abc123",
-        ".xkordal.ini.abc123",
-        "kordal.ini~",
+        ".kordal.in.abc123",   ".xkordal.ini.abc123", "kordal.ini~",
     };
     for (const std::string& name : leftovers) WriteBytes(dir + "/" + name, "[Torn]\nk=");
     for (const std::string& name : kept) WriteBytes(dir + "/" + name, name);

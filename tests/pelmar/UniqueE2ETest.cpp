@@ -13,8 +13,9 @@ TEST(KorDalUniqueE2E, ReadsTheSettingsFileAndChangesNothing)
     const std::string ini = "/plx/settings/kordal.ini";
     const Case cases[] = {
         {{}, "1 1 1\n"},
-        {{{ini, "[Channel1 serial]\ncom_number=1\n[Channel2 tcp]\nIP_port=502\n[Channel7 udp]\n"
-                "IP_port_remote=600\n[Options Channel7]\nquan_USO=3 : три прибора\n"}},
+        {{{ini,
+           "[Channel1 serial]\ncom_number=1\n[Channel2 tcp]\nIP_port=502\n[Channel7 udp]\n"
+           "IP_port_remote=600\n[Options Channel7]\nquan_USO=3 : три прибора\n"}},
          "8 601 4\n"},
     };
     for (const Case& c : cases) {

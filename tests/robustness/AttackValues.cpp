@@ -30,7 +30,8 @@ const std::vector<AttackValue>& AttackValues()
         {"count 100000", "100000", ValueKind::Number, false},
         // NUL and line-feed bytes in front of markup and of an INI line.
         {"NUL", std::string("1") + '\0' + "\"><script>alert(8)</script>", ValueKind::Bytes, false},
-        {"line feed", std::string("1\n[Modules]\n") + kLineMarker + "=<script>alert(9)</script>", ValueKind::Bytes, false},
+        {"line feed", std::string("1\n[Modules]\n") + kLineMarker + "=<script>alert(9)</script>", ValueKind::Bytes,
+         false},
         {"CR LF", std::string("1\r\n[General Options]\r\n") + kLineMarker + "=1", ValueKind::Bytes, false},
     };
     return values;
@@ -38,14 +39,12 @@ const std::vector<AttackValue>& AttackValues()
 
 bool AppliesTo(const AttackValue& value, const std::string& param)
 {
-    static const std::set<std::string> names = {"",          "SectionName", "type_USO",   "type_protocol",
-                                                "type_USO1", "type_protocol1", "TypeUSO", "TypeProtocol",
+    static const std::set<std::string> names = {"",          "SectionName",    "type_USO", "type_protocol",
+                                                "type_USO1", "type_protocol1", "TypeUSO",  "TypeProtocol",
                                                 "typeUSO",   "typeProtocol"};
-    static const std::set<std::string> numbers = {"com",        "com_new",           "count",
-                                                  "IP_port_remote", "IP_port_local", "IP_port_remote_new",
-                                                  "IP_port_local_new", "key",       "console",
-                                                  "USO",        "USO1",              "ChanelSectionNum",
-                                                  "sectionNumber"};
+    static const std::set<std::string> numbers = {
+        "com", "com_new", "count", "IP_port_remote", "IP_port_local",    "IP_port_remote_new", "IP_port_local_new",
+        "key", "console", "USO",   "USO1",           "ChanelSectionNum", "sectionNumber"};
     switch (value.kind) {
     case ValueKind::Traversal: return names.count(param) != 0;
     case ValueKind::Number: return numbers.count(param) != 0;
@@ -75,7 +74,7 @@ std::string Encode(const std::string& value)
     return out;
 }
 
-std::string Query(const std::vector<std::pair<std::string, std::string> >& pairs)
+std::string Query(const std::vector<std::pair<std::string, std::string>>& pairs)
 {
     std::string query;
     for (const auto& pair : pairs) {

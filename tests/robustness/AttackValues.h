@@ -52,6 +52,6 @@ std::string LargeValueUnit();
 std::string Encode(const std::string& value);
 
 // A query of name=value pairs in order, each value encoded.
-std::string Query(const std::vector<std::pair<std::string, std::string> >& pairs);
+std::string Query(const std::vector<std::pair<std::string, std::string>>& pairs);
 
 }  // namespace robustness

@@ -113,8 +113,10 @@ bool OwnImage(const Tag& tag)
     if (tag.name != "img") return false;
     bool src = false;
     for (const auto& attribute : tag.attributes) {
-        if (attribute.first == "src" && OwnImageFile(attribute.second)) src = true;
-        else if (attribute.first != "alt") return false;
+        if (attribute.first == "src" && OwnImageFile(attribute.second))
+            src = true;
+        else if (attribute.first != "alt")
+            return false;
     }
     return src;
 }
@@ -162,8 +164,8 @@ Markup ScanHtml(const std::string& html)
 
 std::string DecodeReferences(const std::string& text)
 {
-    static const std::pair<const char*, char> named[] = {
-        {"quot", '"'}, {"apos", '\''}, {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"grave", '`'}};
+    static const std::pair<const char*, char> named[] = {{"quot", '"'}, {"apos", '\''}, {"amp", '&'},
+                                                         {"lt", '<'},   {"gt", '>'},    {"grave", '`'}};
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '&') {
@@ -213,8 +215,10 @@ std::string CodeOutsideStrings(const std::string& js, bool& unterminated)
         if (c == '\'' || c == '"' || c == '`') {
             size_t j = i + 1;
             while (j < js.size() && js[j] != c) {
-                if (js[j] == '\\') ++j;
-                else if (c != '`' && js[j] == '\n') break;
+                if (js[j] == '\\')
+                    ++j;
+                else if (c != '`' && js[j] == '\n')
+                    break;
                 ++j;
             }
             if (j >= js.size() || js[j] != c) {

@@ -11,9 +11,9 @@
 namespace robustness {
 
 struct Tag {
-    std::string name;  // lower case
-    bool end = false;  // </name>
-    std::vector<std::pair<std::string, std::string> > attributes;  // lower-case name, raw value
+    std::string name;                                             // lower case
+    bool end = false;                                             // </name>
+    std::vector<std::pair<std::string, std::string>> attributes;  // lower-case name, raw value
     size_t offset = 0;
 };
 

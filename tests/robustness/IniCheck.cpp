@@ -31,7 +31,8 @@ const CRegexpT<char>& ChanelPattern()
 const CRegexpT<char>& OwnedPattern()
 {
     static const CRegexpT<char> pattern(
-        "\\[(Channel\\d{1,5} (serial|tcp|udp)|Options Channel\\d{1,5}|(Options|Attach|Trend) USO\\d{1,5} Channel\\d{1,5})\\]");
+        "\\[(Channel\\d{1,5} (serial|tcp|udp)|Options Channel\\d{1,5}|(Options|Attach|Trend) USO\\d{1,5} "
+        "Channel\\d{1,5})\\]");
     return pattern;
 }
 
@@ -148,8 +149,8 @@ const CRegexpT<char>& DevicePattern();
             return ::testing::AssertionFailure() << "an injected line became the section " << section.first;
         for (const auto& key : section.second)
             if (key.first.find(kLineMarker) != std::string::npos)
-                return ::testing::AssertionFailure() << "an injected line became the key " << key.first << " of "
-                                                     << section.first;
+                return ::testing::AssertionFailure()
+                       << "an injected line became the key " << key.first << " of " << section.first;
     }
     return ::testing::AssertionSuccess();
 }
@@ -176,7 +177,7 @@ const CRegexpT<char>& DevicePattern()
 
 // The device sections of a model by channel number text: (device number,
 // section name), in the model's order.
-typedef std::map<std::string, std::vector<std::pair<long, std::string> > > Devices;
+typedef std::map<std::string, std::vector<std::pair<long, std::string>>> Devices;
 
 Devices DevicesOf(const SECTIONS& sections)
 {
@@ -195,8 +196,7 @@ Devices DevicesOf(const SECTIONS& sections)
 // A channel's whole content (kind, port section, driver section, devices
 // 1..quan_USO with their tag lists) independent of its number; names
 // collects the sections it is made of.
-std::string Fingerprint(const SECTIONS& sections, const Devices& devices, const Chanel& c,
-                        std::set<std::string>& names)
+std::string Fingerprint(const SECTIONS& sections, const Devices& devices, const Chanel& c, std::set<std::string>& names)
 {
     const std::string chanel = "[Channel" + c.number + " " + c.kind + "]";
     const std::string options = "[Options Channel" + c.number + "]";
@@ -210,7 +210,7 @@ std::string Fingerprint(const SECTIONS& sections, const Devices& devices, const 
     if (count > kMaxDevices) count = kMaxDevices;
     auto own = devices.find(c.number);
     if (own == devices.end()) return text;
-    std::vector<std::pair<long, std::string> > kept;
+    std::vector<std::pair<long, std::string>> kept;
     for (const auto& device : own->second) {
         if (device.first < 1 || device.first > count) continue;
         names.insert(device.second);
@@ -241,13 +241,14 @@ std::string Fingerprint(const SECTIONS& sections, const Devices& devices, const 
         std::string number;
         if (chanel.IsMatched())
             number = chanel.Group(section.first, 1);
-        else if (section.first.compare(0, 16, "[Options Channel") == 0 && OwnedPattern().MatchExact(section.first).IsMatched())
+        else if (section.first.compare(0, 16, "[Options Channel") == 0 &&
+                 OwnedPattern().MatchExact(section.first).IsMatched())
             number = section.first.substr(16, section.first.size() - 17);
         else
             return ::testing::AssertionFailure() << "a section appeared that no new channel owns: " << section.first;
         if (used.count(number))
-            return ::testing::AssertionFailure() << "a new section took the number of an existing channel: "
-                                                 << section.first;
+            return ::testing::AssertionFailure()
+                   << "a new section took the number of an existing channel: " << section.first;
     }
     return ::testing::AssertionSuccess();
 }
@@ -266,8 +267,7 @@ std::string Fingerprint(const SECTIONS& sections, const Devices& devices, const 
     std::multiset<std::string> numbersBefore, numbersAfter;
     for (const Chanel& c : Chanels(before)) numbersBefore.insert(c.number);
     for (const Chanel& c : Chanels(after)) numbersAfter.insert(c.number);
-    if (numbersBefore != numbersAfter)
-        return ::testing::AssertionFailure() << "the channel numbers changed";
+    if (numbersBefore != numbersAfter) return ::testing::AssertionFailure() << "the channel numbers changed";
     for (const auto& section : after)
         if (!before.count(section.first) && !ChanelPattern().MatchExact(section.first).IsMatched())
             return ::testing::AssertionFailure() << "a section appeared: " << section.first;
@@ -289,8 +289,9 @@ std::string Fingerprint(const SECTIONS& sections, const Devices& devices, const 
             return ::testing::AssertionFailure() << "channel number " << c.number << " is not a new number of its own";
         auto same = original.find(Fingerprint(after, devicesAfter, c, owned));
         if (same == original.end())
-            return ::testing::AssertionFailure() << "channel " << c.number << " " << c.kind
-                                                 << " is none of the original channels: its sections or devices changed";
+            return ::testing::AssertionFailure()
+                   << "channel " << c.number << " " << c.kind
+                   << " is none of the original channels: its sections or devices changed";
         original.erase(same);
     }
     if (!numbers.empty() && (*numbers.begin() != 1 || *numbers.rbegin() != static_cast<long>(numbers.size())))
@@ -342,9 +343,12 @@ bool IsChanelOwned(const std::string& section)
     loaded = LoadIni(after, a);
     if (!loaded) return loaded;
     result = NoInjectedLines(a);
-    if (result && change == Change::Options) result = OptionsOnly(b, a);
-    else if (result && change == Change::Devices) result = DevicesOnly(b, a);
-    else if (result) result = OthersKept(b, a);
+    if (result && change == Change::Options)
+        result = OptionsOnly(b, a);
+    else if (result && change == Change::Devices)
+        result = DevicesOnly(b, a);
+    else if (result)
+        result = OthersKept(b, a);
     if (result) {
         switch (change) {
         case Change::Adds: result = AddsOnly(b, a); break;
@@ -373,9 +377,8 @@ bool IsChanelOwned(const std::string& section)
     result = NoInjectedLines(a);
     if (!result) return result;
 
-    static const std::set<std::string> channelKeys = {"tty",          "tel",          "tout",       "com_baud",
-                                                      "com_databits", "com_stopbits", "com_parity", "Init_str",
-                                                      "string"};
+    static const std::set<std::string> channelKeys = {
+        "tty", "tel", "tout", "com_baud", "com_databits", "com_stopbits", "com_parity", "Init_str", "string"};
     auto others = [](KEYS keys) {
         for (const std::string& key : channelKeys) keys.erase(key);
         return keys;

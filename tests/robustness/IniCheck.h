@@ -12,15 +12,15 @@ namespace robustness {
 
 // What a request documentedly does to kordal.ini.
 enum class Change {
-    None,       // nothing: the file keeps its bytes
-    Adds,       // new channels (bind, eth.cgi save): every section stays, quan_channels may change
-    Moves,      // port values of channels (changeport, save): every section but the channel sections stays
-    Renumbers,  // drops channels and numbers the rest 1..n (unbind, eth.cgi remove)
-    Options,    // the general options (Quorvel.cgi save): only var_primary, work_mode and
-                // roll_trend_conv of [General Options] change or go
-    CsdSection, // one section of vkrconf.ini (csd.cgi save): kordal.ini keeps its bytes
-    Devices,    // devices (USO.cgi save and removal of parameters, addUSO, removeUSO): device
-                // sections change, appear or go, and quan_USO of a channel's options
+    None,        // nothing: the file keeps its bytes
+    Adds,        // new channels (bind, eth.cgi save): every section stays, quan_channels may change
+    Moves,       // port values of channels (changeport, save): every section but the channel sections stays
+    Renumbers,   // drops channels and numbers the rest 1..n (unbind, eth.cgi remove)
+    Options,     // the general options (Quorvel.cgi save): only var_primary, work_mode and
+                 // roll_trend_conv of [General Options] change or go
+    CsdSection,  // one section of vkrconf.ini (csd.cgi save): kordal.ini keeps its bytes
+    Devices,     // devices (USO.cgi save and removal of parameters, addUSO, removeUSO): device
+                 // sections change, appear or go, and quan_USO of a channel's options
 };
 
 // The file's bytes (CP866) read through Pelmar::CPelmar::Load.

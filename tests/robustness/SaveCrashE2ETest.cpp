@@ -56,8 +56,8 @@ std::string LargeConfiguration()
                 text += "ВД" + std::to_string(t) + "=Temp(" + std::to_string(t) + ",1),koef=1.5,per=10\n";
             text += "[Trend" + device;
             for (int t = 1; t <= 5; ++t)
-                text += "Смп" + std::to_string(i) + ".Перо" + std::to_string(t) + "=Temp(" + std::to_string(t) +
-                        ",1)\n";
+                text +=
+                    "Смп" + std::to_string(i) + ".Перо" + std::to_string(t) + "=Temp(" + std::to_string(t) + ",1)\n";
         }
     }
     return text;
@@ -155,8 +155,10 @@ TEST(SaveCrash, KilledBindLeavesTheOldOrTheNewConfiguration)
             << before.size() << ", new " << after.size() << ")";
         for (const auto& f : r.files) {
             if (f.first == kKordalIni || run.rawFiles.count(f.first)) continue;
-            if (IsSaveTempFile(f.first)) ++leftovers;
-            else ADD_FAILURE() << "wrote " << f.first;
+            if (IsSaveTempFile(f.first))
+                ++leftovers;
+            else
+                ADD_FAILURE() << "wrote " << f.first;
         }
     }
     RecordProperty("seed", static_cast<int>(seed));
@@ -166,9 +168,10 @@ TEST(SaveCrash, KilledBindLeavesTheOldOrTheNewConfiguration)
     RecordProperty("temp_files_left", leftovers);
     // The kill points must reach into the run, or nothing was tested.
     EXPECT_GT(killed, 0) << "no run was killed: the page took " << workMs << " ms";
-    std::printf("save crash: %d runs (%d killed, %d of them leaving the old file, %d finished), %d temp files left, "
-                "seed %u, page ~%ld ms, loading ~%ld ms\n",
-                iterations, killed, old, finished, leftovers, seed, workMs, loadMs);
+    std::printf(
+        "save crash: %d runs (%d killed, %d of them leaving the old file, %d finished), %d temp files left, "
+        "seed %u, page ~%ld ms, loading ~%ld ms\n",
+        iterations, killed, old, finished, leftovers, seed, workMs, loadMs);
 }
 
 }  // namespace

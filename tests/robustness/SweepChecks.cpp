@@ -25,9 +25,12 @@ const char kRefusedStatus[] = "Status: 500 Internal Server Error\n";
 // without the status must have stored the channel, and only that.
 void CheckCsdSave(bool refused, const std::string& before, const std::string* after, std::vector<std::string>& faults)
 {
-    if (!after) faults.push_back("removed " + std::string(kVkrconfIni));
-    else if (refused && *after != before) faults.push_back("a save answered as refused changed vkrconf.ini");
-    else if (!refused && *after == before) faults.push_back("a save answered as stored left vkrconf.ini as it was");
+    if (!after)
+        faults.push_back("removed " + std::string(kVkrconfIni));
+    else if (refused && *after != before)
+        faults.push_back("a save answered as refused changed vkrconf.ini");
+    else if (!refused && *after == before)
+        faults.push_back("a save answered as stored left vkrconf.ini as it was");
     else if (::testing::AssertionResult kept = CsdSectionKept(before, *after); !kept)
         faults.push_back("vkrconf.ini: " + std::string(kept.message()));
 }
@@ -38,10 +41,14 @@ std::string Shown(const std::string& value)
 {
     std::string out;
     for (char c : value.substr(0, 80)) {
-        if (c == '\0') out += "\\0";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\0')
+            out += "\\0";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     if (value.size() > 80) out += "... (" + std::to_string(value.size()) + " bytes)";
     return out;
@@ -51,8 +58,10 @@ std::vector<std::string> Faults(const Program& program, const Request& request, 
 {
     // The run itself.
     std::vector<std::string> faults;
-    if (r.timedOut) faults.push_back("did not end within " + std::to_string(request.run.timeoutMs) + " ms");
-    else if (r.signal) faults.push_back("killed by signal " + std::to_string(r.signal) + ": " + r.err.substr(0, 500));
+    if (r.timedOut)
+        faults.push_back("did not end within " + std::to_string(request.run.timeoutMs) + " ms");
+    else if (r.signal)
+        faults.push_back("killed by signal " + std::to_string(r.signal) + ": " + r.err.substr(0, 500));
     // The console CGIs end a request they refuse with the status 255.
     else if (r.exitCode != 0 && !(program.console && r.exitCode == 255))
         faults.push_back("exit status " + std::to_string(r.exitCode));
@@ -81,8 +90,10 @@ std::vector<std::string> Faults(const Program& program, const Request& request, 
             CheckCsdSave(refused, file.second, after == r.files.end() ? nullptr : &after->second, faults);
             continue;
         }
-        if (after == r.files.end()) faults.push_back("removed " + file.first);
-        else if (after->second != file.second) faults.push_back("changed " + file.first);
+        if (after == r.files.end())
+            faults.push_back("removed " + file.first);
+        else if (after->second != file.second)
+            faults.push_back("changed " + file.first);
     }
     for (const auto& file : r.files) {
         if (staged.count(file.first) || (program.console && file.first == kConsoleShm)) continue;
@@ -102,8 +113,8 @@ std::vector<std::string> Faults(const Program& program, const Request& request, 
     // description file of the drivers directory, named without "/" and
     // pointing at that file.
     for (const auto& link : r.links) {
-        const bool inDrivers = StartsWith(link.first, kDriversDir) &&
-                               link.first.find('/', sizeof kDriversDir - 1) == std::string::npos;
+        const bool inDrivers =
+            StartsWith(link.first, kDriversDir) && link.first.find('/', sizeof kDriversDir - 1) == std::string::npos;
         if (!program.makesLinks || !inDrivers || !StartsWith(link.second, kDriversDir) || !staged.count(link.second))
             faults.push_back("made the link " + link.first + " -> " + link.second);
     }

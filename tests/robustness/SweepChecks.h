@@ -13,7 +13,7 @@ struct Request {
     std::string label;  // which value
     std::string value;  // the value as sent (decoded)
     kordal_test::CgiRun run;
-    Change change;      // what the request may do to kordal.ini
+    Change change;        // what the request may do to kordal.ini
     bool silent = false;  // answered with nothing at all (csd.cgi's unknown modes)
 };
 

@@ -51,7 +51,8 @@ TEST(SweepChecks, SeeEveryFaultOfAWeakPage)
         if (*c.fault == '\0')
             EXPECT_TRUE(faults.empty()) << c.query << ":\n" << all;
         else
-            EXPECT_NE(std::string::npos, all.find(c.fault)) << c.query << " should show \"" << c.fault << "\":\n" << all;
+            EXPECT_NE(std::string::npos, all.find(c.fault)) << c.query << " should show \"" << c.fault << "\":\n"
+                                                            << all;
     }
 }
 
@@ -101,8 +102,8 @@ TEST(SweepChecks, SeeTheFaultsOfSavesAndOfTheirOwnFrame)
         if (*c.fault == '\0')
             EXPECT_TRUE(faults.empty()) << c.query << ":\n" << all;
         else
-            EXPECT_NE(std::string::npos, all.find(c.fault))
-                << c.query << " should show \"" << c.fault << "\":\n" << all;
+            EXPECT_NE(std::string::npos, all.find(c.fault)) << c.query << " should show \"" << c.fault << "\":\n"
+                                                            << all;
     }
 }
 

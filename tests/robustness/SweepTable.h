@@ -10,14 +10,14 @@
 
 namespace robustness {
 
-typedef std::vector<std::pair<std::string, std::string> > Params;
+typedef std::vector<std::pair<std::string, std::string>> Params;
 
 struct Program {
-    std::string cgi;       // below the staged install, or an absolute path
-    bool html;             // answers with an HTML page
-    bool post;             // reads a POST body (through Init) as well as the query string
-    bool makesLinks;       // creates the per-driver links in the drivers directory
-    bool console;          // a web console CGI (consoles under /dev, the selector file in /tmp)
+    std::string cgi;  // below the staged install, or an absolute path
+    bool html;        // answers with an HTML page
+    bool post;        // reads a POST body (through Init) as well as the query string
+    bool makesLinks;  // creates the per-driver links in the drivers directory
+    bool console;     // a web console CGI (consoles under /dev, the selector file in /tmp)
     // Its own frame (csd.cgi) rather than the module's: a failed save puts a
     // CGI "Status: 500" line before the header, an unknown mode answers nothing.
     bool ownFrame = false;
@@ -29,13 +29,13 @@ struct Program {
 };
 
 struct SweepRequest {
-    std::string name;      // test name: program and request
+    std::string name;  // test name: program and request
     const Program* program;
-    Params base;           // the realistic request the attacks start from
+    Params base;                      // the realistic request the attacks start from
     std::vector<std::string> params;  // the parameters attacked one by one; "" for the whole query string
-    Change change;         // what the base request does to kordal.ini
+    Change change;                    // what the base request does to kordal.ini
     // Further whole queries (label, query): huge counts of a repeated parameter.
-    std::vector<std::pair<std::string, std::string> > extra;
+    std::vector<std::pair<std::string, std::string>> extra;
 };
 
 const std::vector<SweepRequest>& SweepRequests();
@@ -47,7 +47,7 @@ const std::vector<SweepRequest>& SweepRequests();
 // "<type_USO>(<type_protocol>)Channel<N>", after a device "USO<i>",
 // "TrendUSO<i>" or "AttachUSO<i>" where it has one) to the channel's driver.
 // Each comes with a label.
-std::vector<std::pair<std::string, Params> > StoredChanelRequests(const SweepRequest& request,
-                                                                  const Pelmar::SECTIONS& sections);
+std::vector<std::pair<std::string, Params>> StoredChanelRequests(const SweepRequest& request,
+                                                                 const Pelmar::SECTIONS& sections);
 
 }  // namespace robustness

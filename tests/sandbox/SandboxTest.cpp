@@ -78,7 +78,9 @@ TEST(Sandbox, StagesFilesAndCopiesPlxAndTmpBack)
         "cp /plx/settings/kordal.ini /tmp/k.ini && cp /dev/vcsa1 /tmp/vcsa && "
         "ls /dev/ttyS* > /tmp/ttys && "
         "echo new > /plx/new.txt && mkdir -p /plx/a/b && echo deep > /plx/a/b/c && "
-        "ln -s ../target /plx/a/link && echo x > /tmp/" + marker + " && "
+        "ln -s ../target /plx/a/link && echo x > /tmp/" +
+        marker +
+        " && "
         "(touch /usr/kordal-probe 2>/dev/null && echo usr-writable); "
         "(touch /kordal-probe 2>/dev/null && echo root-writable); echo done");
     run.files = {{"/plx/settings/kordal.ini", ini}, {"/tmp/note.txt", "текст"}};
@@ -115,8 +117,9 @@ TEST(Sandbox, StagesFilesAndCopiesPlxAndTmpBack)
 TEST(Sandbox, EnvironmentIsTheCgiRequestOnly)
 {
     setenv("KORDAL_HOST_ONLY", "must not leak", 1);
-    const std::string base = "GATEWAY_INTERFACE=CGI/1.1\n"
-                             "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin\n";
+    const std::string base =
+        "GATEWAY_INTERFACE=CGI/1.1\n"
+        "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin\n";
     struct Case {
         const char* name;
         std::string method, query, body;
@@ -124,12 +127,23 @@ TEST(Sandbox, EnvironmentIsTheCgiRequestOnly)
         std::string expected;  // sorted, without GATEWAY_INTERFACE/PATH
     };
     const Case cases[] = {
-        {"get", "GET", "a=1&b=%41+c", "", {},
+        {"get",
+         "GET",
+         "a=1&b=%41+c",
+         "",
+         {},
          "QUERY_STRING=a=1&b=%41+c\nREQUEST_METHOD=GET\nSCRIPT_NAME=/env\nSERVER_SOFTWARE=MiniServ/1.510\n"},
-        {"post sets CONTENT_LENGTH", "POST", "", "x=1&y", {},
+        {"post sets CONTENT_LENGTH",
+         "POST",
+         "",
+         "x=1&y",
+         {},
          "CONTENT_LENGTH=5\nQUERY_STRING=\nREQUEST_METHOD=POST\nSCRIPT_NAME=/env\n"
          "SERVER_SOFTWARE=MiniServ/1.510\n"},
-        {"overrides and unset", "", "", "body",
+        {"overrides and unset",
+         "",
+         "",
+         "body",
          {{"QUERY_STRING", kordal_test::kUnset}, {"CONTENT_LENGTH", "-7"}, {"HTTP_X", "y z"}},
          "CONTENT_LENGTH=-7\nHTTP_X=y z\nSCRIPT_NAME=/env\nSERVER_SOFTWARE=MiniServ/1.510\n"},
     };
@@ -146,21 +160,17 @@ TEST(Sandbox, EnvironmentIsTheCgiRequestOnly)
         std::istringstream lines(r.out);
         std::vector<std::string> kept;
         for (std::string line; std::getline(lines, line);)
-            if (line.find("SAN_OPTIONS=") == std::string::npos)
-                kept.push_back(line);
+            if (line.find("SAN_OPTIONS=") == std::string::npos) kept.push_back(line);
         std::sort(kept.begin(), kept.end());
         std::string got;
-        for (const std::string& line : kept)
-            got += line + "\n";
+        for (const std::string& line : kept) got += line + "\n";
         std::string expected = base + c.expected;
         std::vector<std::string> want;
         std::istringstream wl(expected);
-        for (std::string line; std::getline(wl, line);)
-            want.push_back(line);
+        for (std::string line; std::getline(wl, line);) want.push_back(line);
         std::sort(want.begin(), want.end());
         std::string wantText;
-        for (const std::string& line : want)
-            wantText += line + "\n";
+        for (const std::string& line : want) wantText += line + "\n";
         EXPECT_EQ(got, wantText);
     }
 }
@@ -182,10 +192,8 @@ TEST(Sandbox, ReportsExitStatusAndSignals)
         int exitCode, signal;
     };
     const Case cases[] = {
-        {"exit 0", 0, 0},
-        {"echo out; echo err >&2; exit 3", 3, 0},
-        {"kill -SEGV $$", -1, 11},
-        {"kill -ABRT $$", -1, 6},
+        {"exit 0", 0, 0},          {"echo out; echo err >&2; exit 3", 3, 0},
+        {"kill -SEGV $$", -1, 11}, {"kill -ABRT $$", -1, 6},
         {"kill -KILL $$", -1, 9},
     };
     for (const Case& c : cases) {
@@ -278,8 +286,8 @@ TEST(Sandbox, AFailingBindAbortsBeforeTheProgramStarts)
     fs::path shared = host / "shared";
     fs::create_directories(shared);
     const std::pair<std::string, std::string> bad[] = {
-        {"/usr/sbin/reboot", (host / "no-such-stub").string()},        // source missing
-        {"/usr/lib/kordal-no-such-dir/reboot", stub.string()},         // target on read-only tree
+        {"/usr/sbin/reboot", (host / "no-such-stub").string()},  // source missing
+        {"/usr/lib/kordal-no-such-dir/reboot", stub.string()},   // target on read-only tree
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.first);
@@ -293,8 +301,9 @@ TEST(Sandbox, AFailingBindAbortsBeforeTheProgramStarts)
 
 TEST(Sandbox, TmpfsSizeSimulatesAFullDisk)
 {
-    CgiRun run = Shell("dd if=/dev/zero of=/tmp/big bs=1024 count=2048 2>/dev/null; echo tmp $?; "
-                       "dd if=/dev/zero of=/plx/big bs=1024 count=2048 2>/dev/null; echo plx $?");
+    CgiRun run = Shell(
+        "dd if=/dev/zero of=/tmp/big bs=1024 count=2048 2>/dev/null; echo tmp $?; "
+        "dd if=/dev/zero of=/plx/big bs=1024 count=2048 2>/dev/null; echo plx $?");
     run.tmpfsSizeKb = 256;
     CgiResult r = RunCgi(run);
     EXPECT_EQ(r.out, "tmp 1\nplx 1\n");
@@ -314,8 +323,7 @@ TEST(SandboxSupport, Cp866Conversion)
     EXPECT_EQ(kordal_test::ToCp866("Привет, мир! Ёё"), "\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0! \xF0\xF1");
     EXPECT_EQ(kordal_test::FromCp866("\x8F\xE0\xA8\xA2\xA5\xE2"), "Привет");
     std::string all;
-    for (int c = 0; c < 256; ++c)
-        all += static_cast<char>(c);
+    for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
     EXPECT_EQ(kordal_test::ToCp866(kordal_test::FromCp866(all)), all);
     EXPECT_EQ(kordal_test::ToCp866("a€b"), "a?b");  // not in CP866
 }

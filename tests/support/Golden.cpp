@@ -21,16 +21,13 @@ std::string Line(const std::string& text, size_t pos)
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "";
+    if (!in) return "";
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& text,
-                                         const std::string& testDir)
+::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& text, const std::string& testDir)
 {
-    if (testDir.empty())
-        return ::testing::AssertionFailure() << "MatchesGolden: no test directory given";
+    if (testDir.empty()) return ::testing::AssertionFailure() << "MatchesGolden: no test directory given";
     std::filesystem::path path = std::filesystem::path(testDir) / "golden" / name;
     const char* update = std::getenv("KORDAL_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
@@ -39,8 +36,7 @@ std::string ReadFile(const std::string& path)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
         out.close();
-        if (!out)
-            return ::testing::AssertionFailure() << "cannot write golden file " << path;
+        if (!out) return ::testing::AssertionFailure() << "cannot write golden file " << path;
         return ::testing::AssertionSuccess() << "golden file " << path << " written";
     }
     std::ifstream probe(path, std::ios::binary);
@@ -48,20 +44,17 @@ std::string ReadFile(const std::string& path)
         return ::testing::AssertionFailure()
                << "golden file " << path << " is missing (run with KORDAL_UPDATE_GOLDEN=1 to write it)";
     std::string expected = ReadFile(path.string());
-    if (expected == text)
-        return ::testing::AssertionSuccess();
+    if (expected == text) return ::testing::AssertionSuccess();
     size_t pos = 0;
-    while (pos < expected.size() && pos < text.size() && expected[pos] == text[pos])
-        ++pos;
+    while (pos < expected.size() && pos < text.size() && expected[pos] == text[pos]) ++pos;
     size_t line = 1;
-    for (size_t i = 0; i < pos; ++i)
-        line += expected[i] == '\n';
-    return ::testing::AssertionFailure()
-           << "differs from golden file " << path << " at byte " << pos << " (line " << line
-           << "; sizes " << expected.size() << " expected, " << text.size() << " actual)\n"
-           << "  expected line: " << Line(expected, pos) << "\n"
-           << "  actual line:   " << Line(text, pos) << "\n"
-           << "(KORDAL_UPDATE_GOLDEN=1 rewrites the golden file)";
+    for (size_t i = 0; i < pos; ++i) line += expected[i] == '\n';
+    return ::testing::AssertionFailure() << "differs from golden file " << path << " at byte " << pos << " (line "
+                                         << line << "; sizes " << expected.size() << " expected, " << text.size()
+                                         << " actual)\n"
+                                         << "  expected line: " << Line(expected, pos) << "\n"
+                                         << "  actual line:   " << Line(text, pos) << "\n"
+                                         << "(KORDAL_UPDATE_GOLDEN=1 rewrites the golden file)";
 }
 
 }  // namespace kordal_test

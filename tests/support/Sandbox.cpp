@@ -30,11 +30,9 @@ bool EndsWith(const std::string& s, const std::string& suffix)
 // A staged file must name a path below /plx, /tmp or /dev without "..".
 bool IsStageablePath(const std::string& path)
 {
-    if (!(StartsWith(path, "/plx/") || StartsWith(path, "/tmp/") || StartsWith(path, "/dev/")))
-        return false;
+    if (!(StartsWith(path, "/plx/") || StartsWith(path, "/tmp/") || StartsWith(path, "/dev/"))) return false;
     for (const fs::path& part : fs::path(path))
-        if (part == "..")
-            return false;
+        if (part == "..") return false;
     return true;
 }
 
@@ -54,8 +52,7 @@ void StageFile(const fs::path& input, const std::string& path, const std::string
         ADD_FAILURE() << "RunCgi: cannot stage " << path << " (only below /plx, /tmp or /dev)";
         return;
     }
-    if (!WriteFile(input / path.substr(1), bytes))
-        ADD_FAILURE() << "RunCgi: cannot write " << (input / path.substr(1));
+    if (!WriteFile(input / path.substr(1), bytes)) ADD_FAILURE() << "RunCgi: cannot write " << (input / path.substr(1));
 }
 
 std::string Env(const char* name)
@@ -77,8 +74,7 @@ long ScaledTimeout(int timeoutMs)
 int Spawn(const std::vector<std::string>& args, const std::string& errPath)
 {
     std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -93,8 +89,7 @@ int Spawn(const std::vector<std::string>& args, const std::string& errPath)
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
+        if (errno != EINTR) return -1;
     }
     return status;
 }
@@ -117,8 +112,7 @@ void ParseReport(const std::string& report, CgiResult& result)
             result.timedOut = value == "1";
         } else if (key == "link") {
             std::string::size_type tab = value.find('\t');
-            if (tab != std::string::npos)
-                result.links[value.substr(0, tab)] = value.substr(tab + 1);
+            if (tab != std::string::npos) result.links[value.substr(0, tab)] = value.substr(tab + 1);
         }
     }
 }
@@ -128,8 +122,7 @@ void CollectFiles(const fs::path& outDir, const std::string& top, CgiResult& res
     std::error_code ec;
     fs::path base = outDir / top;
     for (fs::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_symlink(ec) || !it->is_regular_file(ec))
-            continue;
+        if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
         std::string rel = fs::relative(it->path(), outDir, ec).string();
         result.files["/" + rel] = ReadFile(it->path().string());
     }
@@ -169,10 +162,8 @@ CgiResult RunCgi(const CgiRun& run)
     const fs::path output = work / "out";
     fs::create_directories(input, ec);
 
-    for (const auto& f : run.files)
-        StageFile(input, f.first, EndsWith(f.first, ".ini") ? ToCp866(f.second) : f.second);
-    for (const auto& f : run.rawFiles)
-        StageFile(input, f.first, f.second);
+    for (const auto& f : run.files) StageFile(input, f.first, EndsWith(f.first, ".ini") ? ToCp866(f.second) : f.second);
+    for (const auto& f : run.rawFiles) StageFile(input, f.first, f.second);
     WriteFile(work / "stdin", run.body);
 
     const std::string program =
@@ -182,24 +173,20 @@ CgiResult RunCgi(const CgiRun& run)
 
     // The request's variables, NUL-separated; "NAME" alone unsets.
     std::map<std::string, std::string> vars;
-    if (!run.method.empty())
-        vars["REQUEST_METHOD"] = run.method;
+    if (!run.method.empty()) vars["REQUEST_METHOD"] = run.method;
     vars["QUERY_STRING"] = run.query;
     vars["SCRIPT_NAME"] = scriptName;
-    if (run.method == "POST")
-        vars["CONTENT_LENGTH"] = std::to_string(run.body.size());
+    if (run.method == "POST") vars["CONTENT_LENGTH"] = std::to_string(run.body.size());
 #if defined(__SANITIZE_ADDRESS__)
     // The CGIs leave what main still holds to the process's exit by design;
     // leak reports at exit are not faults of a sandboxed run.
     vars["ASAN_OPTIONS"] = Env("ASAN_OPTIONS") + (Env("ASAN_OPTIONS").empty() ? "" : ":") + "detect_leaks=0";
 #endif
-    for (const auto& kv : run.env)
-        vars[kv.first] = kv.second;
+    for (const auto& kv : run.env) vars[kv.first] = kv.second;
     std::string envFile;
     for (const auto& kv : vars) {
         envFile += kv.first;
-        if (kv.second != kUnset)
-            envFile += "=" + kv.second;
+        if (kv.second != kUnset) envFile += "=" + kv.second;
         envFile += '\0';
     }
     WriteFile(work / "env", envFile);
@@ -207,19 +194,27 @@ CgiResult RunCgi(const CgiRun& run)
     // A cross build's own runner cannot run on the host: the test command
     // names a host-built one instead.
     std::string runner = Env("KORDAL_SANDBOX_RUNNER");
-    if (runner.empty())
-        runner = KORDAL_SANDBOX_RUNNER;
+    if (runner.empty()) runner = KORDAL_SANDBOX_RUNNER;
     std::vector<std::string> args = {
         runner,
-        "--input", input.string(),
-        "--output", output.string(),
-        "--stdin", (work / "stdin").string(),
-        "--stdout", (work / "stdout").string(),
-        "--stderr", (work / "stderr").string(),
-        "--report", (work / "report").string(),
-        "--env-file", (work / "env").string(),
-        "--timeout-ms", std::to_string(ScaledTimeout(run.timeoutMs)),
-        "--keep", KORDAL_BINARY_DIR,
+        "--input",
+        input.string(),
+        "--output",
+        output.string(),
+        "--stdin",
+        (work / "stdin").string(),
+        "--stdout",
+        (work / "stdout").string(),
+        "--stderr",
+        (work / "stderr").string(),
+        "--report",
+        (work / "report").string(),
+        "--env-file",
+        (work / "env").string(),
+        "--timeout-ms",
+        std::to_string(ScaledTimeout(run.timeoutMs)),
+        "--keep",
+        KORDAL_BINARY_DIR,
     };
     if (run.tmpfsSizeKb > 0) {
         args.push_back("--tmpfs-size-kb");
@@ -253,8 +248,7 @@ CgiResult RunCgi(const CgiRun& run)
     int status = Spawn(args, runnerErr);
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         result.err = ReadFile(runnerErr);
-        if (status == -1)
-            result.err += std::string("cannot start the sandbox runner: ") + std::strerror(errno);
+        if (status == -1) result.err += std::string("cannot start the sandbox runner: ") + std::strerror(errno);
         ADD_FAILURE() << "sandbox run of " << program << " failed: " << result.err;
     } else {
         ParseReport(ReadFile((work / "report").string()), result);
@@ -264,8 +258,7 @@ CgiResult RunCgi(const CgiRun& run)
         CollectFiles(output, "tmp", result);
         CheckSanitizerReports(result, program);
     }
-    if (Env("KORDAL_SANDBOX_KEEP").empty())
-        fs::remove_all(work, ec);
+    if (Env("KORDAL_SANDBOX_KEEP").empty()) fs::remove_all(work, ec);
     return result;
 }
 

@@ -18,34 +18,35 @@ namespace kordal_test {
 inline const std::string kUnset(1, '\0');
 
 struct CgiRun {
-    std::string cgi;                 // installed path below the stage, e.g. "Kordal/chanel/chanel.cgi",
-                                     // or an absolute path (a test program in the build tree)
-    std::string method = "GET";      // REQUEST_METHOD ("" = unset)
-    std::string query;               // QUERY_STRING
-    std::string body;                // standard input (POST)
-    std::map<std::string, std::string> env;    // extra/override CGI variables (e.g. CONTENT_LENGTH);
-                                               // with method POST, CONTENT_LENGTH defaults to body.size()
-    std::map<std::string, std::string> files;  // absolute sandbox path (/plx, /tmp or /dev) -> UTF-8 text;
-                                               // *.ini written in CP866
-    std::map<std::string, std::string> rawFiles; // absolute sandbox path -> bytes written as they are
-    std::vector<std::string> devices;          // names created under the synthetic /dev, e.g. "ttyS0"
-                                               // (empty regular files)
-    std::vector<std::string> args;             // command-line arguments (for dravik)
-    std::map<std::string, std::string> binds;  // sandbox path -> host path, bind-mounted over it
-                                               // (a bind that fails aborts the run: test failure)
-    long tmpfsSizeKb = 0;                      // size of /plx and /tmp (0 = default, 64 MiB)
+    std::string cgi;                              // installed path below the stage, e.g. "Kordal/chanel/chanel.cgi",
+                                                  // or an absolute path (a test program in the build tree)
+    std::string method = "GET";                   // REQUEST_METHOD ("" = unset)
+    std::string query;                            // QUERY_STRING
+    std::string body;                             // standard input (POST)
+    std::map<std::string, std::string> env;       // extra/override CGI variables (e.g. CONTENT_LENGTH);
+                                                  // with method POST, CONTENT_LENGTH defaults to body.size()
+    std::map<std::string, std::string> files;     // absolute sandbox path (/plx, /tmp or /dev) -> UTF-8 text;
+                                                  // *.ini written in CP866
+    std::map<std::string, std::string> rawFiles;  // absolute sandbox path -> bytes written as they are
+    std::vector<std::string> devices;             // names created under the synthetic /dev, e.g. "ttyS0"
+                                                  // (empty regular files)
+    std::vector<std::string> args;                // command-line arguments (for dravik)
+    std::map<std::string, std::string> binds;     // sandbox path -> host path, bind-mounted over it
+                                                  // (a bind that fails aborts the run: test failure)
+    long tmpfsSizeKb = 0;                         // size of /plx and /tmp (0 = default, 64 MiB)
     int timeoutMs = 20000;
 };
 
 struct CgiResult {
-    int exitCode = -1;   // exit status, -1 when killed by a signal
-    int signal = 0;      // terminating signal, 0 if none
+    int exitCode = -1;  // exit status, -1 when killed by a signal
+    int signal = 0;     // terminating signal, 0 if none
     bool timedOut = false;
-    std::string out;     // standard output, raw bytes
-    std::string err;     // standard error
-    std::map<std::string, std::string> files; // every regular file under /plx and /tmp after the run: path -> raw bytes
-    std::map<std::string, std::string> links; // every symlink under /plx and /tmp after the run: path -> target
-    std::string Utf8(const std::string& path) const; // a result file decoded from CP866 ("" if missing)
+    std::string out;  // standard output, raw bytes
+    std::string err;  // standard error
+    std::map<std::string, std::string>
+        files;  // every regular file under /plx and /tmp after the run: path -> raw bytes
+    std::map<std::string, std::string> links;         // every symlink under /plx and /tmp after the run: path -> target
+    std::string Utf8(const std::string& path) const;  // a result file decoded from CP866 ("" if missing)
 };
 
 // Runs the program in the sandbox. A sandbox that cannot be set up (a bad
@@ -61,7 +62,7 @@ std::string ShellLauncher();
 
 std::string ToCp866(const std::string& utf8);
 std::string FromCp866(const std::string& cp866);
-std::string ReadFile(const std::string& path);            // whole file, raw bytes ("" if missing)
+std::string ReadFile(const std::string& path);  // whole file, raw bytes ("" if missing)
 
 #ifdef KORDAL_TEST_DIR
 #define KORDAL_GOLDEN_TEST_DIR KORDAL_TEST_DIR

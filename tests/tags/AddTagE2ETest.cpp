@@ -42,18 +42,22 @@ TEST(AddTag, ListsTheDriversOperativeParametersInMapOrder)
     const std::string body = Body(r);
     EXPECT_TRUE(MatchesGolden("addtag-drv.html", r.out));
     EXPECT_EQ((std::vector<std::string>{"status_Current", "status_Current(Phase)",
-                                        "status_Mode(Kind,Level,Flag,Cond,Other,Plain)", "status_Quoted", "status_Status",
-                                        "status_Voltage(Phase)"}),
+                                        "status_Mode(Kind,Level,Flag,Cond,Other,Plain)", "status_Quoted",
+                                        "status_Status", "status_Voltage(Phase)"}),
               RowNames(body));
     EXPECT_EQ(std::string::npos, body.find("Второе напряжение"));
     EXPECT_EQ(std::string::npos, body.find("Counter"));
-    EXPECT_NE(std::string::npos,
-              body.find("<tr class='ui_columns_row row1'><td><label><input class='ui_checkbox' type='checkbox' "
-                        "name=\"status_Current(Phase)\" value=\"1\"> Current(Phase)</label></td><td>Вещ32</td>"
-                        "<td>А</td><td>Ток фазы</td><td><input class='ui_textbox' type='text' "
-                        "name=\"count_Current(Phase)\" value=\"1\" size=\"9\" maxlength=\"256\" width=\"100%\"></td></tr>"));
+    EXPECT_NE(
+        std::string::npos,
+        body.find("<tr class='ui_columns_row row1'><td><label><input class='ui_checkbox' type='checkbox' "
+                  "name=\"status_Current(Phase)\" value=\"1\"> Current(Phase)</label></td><td>Вещ32</td>"
+                  "<td>А</td><td>Ток фазы</td><td><input class='ui_textbox' type='text' "
+                  "name=\"count_Current(Phase)\" value=\"1\" size=\"9\" maxlength=\"256\" width=\"100%\"></td></tr>"));
     EXPECT_NE(std::string::npos, body.find("> Status</label></td><td></td><td></td><td>Информация отсутствует</td>"));
-    EXPECT_NE(std::string::npos, body.find("<td>&laquo;Текст&raquo; &lt;b&gt;&quot;жирный&quot;&lt;/b&gt; &amp; &#39;кавычки&#39; &#8212;</td>"));
+    EXPECT_NE(
+        std::string::npos,
+        body.find(
+            "<td>&laquo;Текст&raquo; &lt;b&gt;&quot;жирный&quot;&lt;/b&gt; &amp; &#39;кавычки&#39; &#8212;</td>"));
     EXPECT_EQ(6u, Count(body, "value=\"1\" size=\"9\""));
     EXPECT_EQ(0u, Count(body, "checked"));
 }

@@ -76,11 +76,15 @@ TEST(EditTags, ShowsOneTagsArgumentsAndFields)
     EXPECT_NE(std::string::npos, rows.find("name=\"Level\" value=\"5\" size=\"30\" maxlength=\"256\" "
                                            "id=\"Level\"onBlur=\"ValidateNUMERIC(event,0,10)\">"));
     // CHECKBOX: the description as its label; the empty value is unticked.
-    EXPECT_NE(std::string::npos,
-              rows.find("<label><input class='ui_checkbox' type='checkbox' name=\"Flag\" value=\"\" id=\"Flag\"> Флаг</label>"));
+    EXPECT_NE(
+        std::string::npos,
+        rows.find(
+            "<label><input class='ui_checkbox' type='checkbox' name=\"Flag\" value=\"\" id=\"Flag\"> Флаг</label>"));
     // CONDITION and unknown types: a text box named and identified by the description.
-    EXPECT_NE(std::string::npos, rows.find("name=\"Условие\" value=\"x&gt;2\" size=\"30\" maxlength=\"256\" id=\"Условие\">"));
-    EXPECT_NE(std::string::npos, rows.find("name=\"Прочее\" value=\" d\" size=\"30\" maxlength=\"256\" id=\"Прочее\">"));
+    EXPECT_NE(std::string::npos,
+              rows.find("name=\"Условие\" value=\"x&gt;2\" size=\"30\" maxlength=\"256\" id=\"Условие\">"));
+    EXPECT_NE(std::string::npos,
+              rows.find("name=\"Прочее\" value=\" d\" size=\"30\" maxlength=\"256\" id=\"Прочее\">"));
     EXPECT_NE(std::string::npos, rows.find("<td>Текст</td><td><input class='ui_textbox' type='text' name=\"Plain\" "
                                            "value=\"t\" size=\"30\" maxlength=\"256\" id=\"Plain\"></td>"));
 
@@ -98,15 +102,15 @@ TEST(EditTags, ShowsOneTagsArgumentsAndFields)
     EXPECT_NE(std::string::npos, body.find("<td>Самописец.Перо:</td><td><input class='ui_textbox' type='text' "
                                            "name=\"SmpNum\" value=\"12\" size=\"9\" maxlength=\"256\" width=\"100%\" "
                                            "id=\"SmpNum\">.<input class='ui_textbox' type='text' name=\"PeroNum\""));
-    EXPECT_NE(std::string::npos,
-              body.find("<img src=\"../MsgWaitConf.gif\"></p></body> </html>"));
+    EXPECT_NE(std::string::npos, body.find("<img src=\"../MsgWaitConf.gif\"></p></body> </html>"));
 }
 
 // The request is read alike from the query string and from a POST body.
 TEST(EditTags, PostGivesTheSameBytesAsGet)
 {
-    const std::string multi = "mode=multi&TypeUSO=DRV&TypeProtocol=P&tagname1=Mode(1,2,3)&tagname2=Voltage(1)"
-                              "&tagname3=Current&bind1=Смп1.Перо1&koef1=5&OnStartDriver1=start";
+    const std::string multi =
+        "mode=multi&TypeUSO=DRV&TypeProtocol=P&tagname1=Mode(1,2,3)&tagname2=Voltage(1)"
+        "&tagname3=Current&bind1=Смп1.Перо1&koef1=5&OnStartDriver1=start";
     for (const std::string& request : {kSingle, multi}) {
         CgiResult get = RunCgi(Request(kEditTags, request));
         CgiResult post = RunCgi(Post(request));
@@ -141,7 +145,8 @@ TEST(EditTags, SplitsTheBindingIntoRecorderAndPen)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bind);
-        CgiResult r = RunCgi(Request(kEditTags, std::string("TypeUSO=DRV&TypeProtocol=P&tagname1=Current&bind1=") + c.bind));
+        CgiResult r =
+            RunCgi(Request(kEditTags, std::string("TypeUSO=DRV&TypeProtocol=P&tagname1=Current&bind1=") + c.bind));
         ASSERT_TRUE(RanCleanly(r));
         const std::string body = Body(r);
         EXPECT_EQ(c.smp, ValueOf(body, "SmpNum"));
@@ -242,9 +247,10 @@ TEST(EditTags, ArgumentValuesAndMissingDescriptions)
 // the start select printed to the byte.
 TEST(EditMultiTags, ShowsCurrentValuesAndArgumentPositions)
 {
-    CgiResult r = RunCgi(Request(kEditTags, "mode=multi&TypeUSO=DRV&TypeProtocol=P&tagname1=Mode(1,2)"
-                                            "&tagname2=Voltage(1,2,3)&tagname3=Current&bind1=Смп1.Перо1&koef1=5"
-                                            "&sch1=a&OnStartDriver1=start&buttonName=b"));
+    CgiResult r = RunCgi(Request(kEditTags,
+                                 "mode=multi&TypeUSO=DRV&TypeProtocol=P&tagname1=Mode(1,2)"
+                                 "&tagname2=Voltage(1,2,3)&tagname3=Current&bind1=Смп1.Перо1&koef1=5"
+                                 "&sch1=a&OnStartDriver1=start&buttonName=b"));
     ASSERT_TRUE(RanCleanly(r));
     const std::string body = Body(r);
     EXPECT_TRUE(MatchesGolden("edit-multi.html", r.out));
@@ -257,7 +263,8 @@ TEST(EditMultiTags, ShowsCurrentValuesAndArgumentPositions)
     EXPECT_EQ(3u, Count(rows, "<input class='ui_textbox' type='text' name=\"\" value=\"" + kCurrent +
                                   "\" size=\"30\" maxlength=\"256\" id=\"\" onFocus=\"onFocus(event)\" "
                                   "onblur=\"onBlur(event)\" style=\"color:grey\">"));
-    for (const char* name : {"SmpNum", "PeroNum", "OldSmpNum", "OldPeroNum", "VarKoef", "VarSch", "Event", "Period", "Dep"})
+    for (const char* name :
+         {"SmpNum", "PeroNum", "OldSmpNum", "OldPeroNum", "VarKoef", "VarSch", "Event", "Period", "Dep"})
         EXPECT_EQ(kCurrent, ValueOf(body, name)) << name;
     EXPECT_NE(std::string::npos, body.find("width=\"100%\" id=\"SmpNum\"  onFocus=\"onFocus(event)\""));
     EXPECT_NE(std::string::npos, body.find("width=\"100%\" id=\"VarKoef\" onFocus=\"onFocus(event)\""));
@@ -265,13 +272,15 @@ TEST(EditMultiTags, ShowsCurrentValuesAndArgumentPositions)
     // Hidden fields after their own boxes.
     EXPECT_NE(std::string::npos, body.find("id=\"SmpNum\"  onFocus=\"onFocus(event)\" onblur=\"onBlur(event)\" "
                                            "style=\"color:grey\"><input class='ui_hidden' type='hidden' "
-                                           "name=\"OldSmpNum\" value=\"" + kCurrent + "\">.<input"));
-    EXPECT_EQ("<tr><td>При старте</td><td><select class=\"ui_select\" name=\"OnDriverStart\" value=\"<тек. зн.>\" "
-              "size=\"1\" id=\"OnDriverStart\" onchange=\"onVarTypeListChanged(event)\" style=\"color:grey\">"
-              "<option value=\"\"  style=\"color: black;\">Нет\n</option>\n"
-              "<option value=\"<тек. зн.>\"selected style=\"color: grey;\"><тек. зн.>\n</option>\n"
-              "<option value=\"start\"  style=\"color: black;\">Да\n</option>\n</select></td></tr>",
-              "<tr><td>При старте</td>" + Between(body, "<tr><td>При старте</td>", "</tr>") + "</tr>");
+                                           "name=\"OldSmpNum\" value=\"" +
+                                           kCurrent + "\">.<input"));
+    EXPECT_EQ(
+        "<tr><td>При старте</td><td><select class=\"ui_select\" name=\"OnDriverStart\" value=\"<тек. зн.>\" "
+        "size=\"1\" id=\"OnDriverStart\" onchange=\"onVarTypeListChanged(event)\" style=\"color:grey\">"
+        "<option value=\"\"  style=\"color: black;\">Нет\n</option>\n"
+        "<option value=\"<тек. зн.>\"selected style=\"color: grey;\"><тек. зн.>\n</option>\n"
+        "<option value=\"start\"  style=\"color: black;\">Да\n</option>\n</select></td></tr>",
+        "<tr><td>При старте</td>" + Between(body, "<tr><td>При старте</td>", "</tr>") + "</tr>");
     EXPECT_NE(std::string::npos, body.find("<input class='ui_checkbox' type='checkbox' name=\"AllowEmptyValues\" "
                                            "value=\"1\" onclick=\"OnAllowEmptyValuesClick(event)\"> "
                                            "Разрешить пустые значения</label>"));
@@ -305,8 +314,9 @@ TEST(EditMultiTags, CountsEveryTagAndFindsTheLargestArgumentCount)
 // button name as a script string.
 TEST(EditTags, EscapesRequestValues)
 {
-    CgiResult r = RunCgi(Request(kEditTags, "TypeUSO=DRV&TypeProtocol=P&buttonName=x')%3Balert(1)//%22%3C"
-                                            "&tagname1=%3Cscript%3E(1)&bind1=%22%3E&koef1=%22%3E%3Ci%3Ex"));
+    CgiResult r = RunCgi(Request(kEditTags,
+                                 "TypeUSO=DRV&TypeProtocol=P&buttonName=x')%3Balert(1)//%22%3C"
+                                 "&tagname1=%3Cscript%3E(1)&bind1=%22%3E&koef1=%22%3E%3Ci%3Ex"));
     ASSERT_TRUE(RanCleanly(r));
     const std::string body = Body(r);
     EXPECT_TRUE(MatchesGolden("edit-escaped.html", r.out));
@@ -323,7 +333,8 @@ TEST(EditTags, EscapesRequestValues)
 // without a type.
 TEST(EditTags, ReadsOnlyPlainDescriptionFilesOfTheDriversDirectory)
 {
-    const std::string missing = "<tr class='ui_columns_row row0'><td></td><td>Описание отсутствует</td><td></td></tr>\n";
+    const std::string missing =
+        "<tr class='ui_columns_row row0'><td></td><td>Описание отсутствует</td><td></td></tr>\n";
     CgiRun run = Request(kEditTags, "TypeUSO=..&TypeProtocol=/../../settings/evil.ini&tagname1=Evil");
     run.files["/plx/settings/evil.ini"] = "[driver evil]\ntype_USO=E\ntype_protocol=E\n[Attach evil]\n1=Evil\n";
     CgiResult r = RunCgi(run);

@@ -63,10 +63,11 @@ TEST(TrendList, ShowsTheTagsSortedByRecorderAndPen)
     EXPECT_EQ(1u, Count(body, "id=\"btn_EditParams8\""));
     EXPECT_EQ(0u, Count(body, "btn_EditParams9"));
     EXPECT_EQ("Порт2 :Тестовый драйвер: УСО3<br> Архивные параметры", Title(body));
-    EXPECT_EQ("<input type=\"hidden\" name=\"typeUSO\" value=\"DRV\"><input type=\"hidden\" name=\"typeProtocol\" "
-              "value=\"P\"><input type=\"hidden\" name=\"USO\" value=\"3\"><input type=\"hidden\" name=\"Channel\" "
-              "value=\"Channel5\">",
-              Footer(body));
+    EXPECT_EQ(
+        "<input type=\"hidden\" name=\"typeUSO\" value=\"DRV\"><input type=\"hidden\" name=\"typeProtocol\" "
+        "value=\"P\"><input type=\"hidden\" name=\"USO\" value=\"3\"><input type=\"hidden\" name=\"Channel\" "
+        "value=\"Channel5\">",
+        Footer(body));
 
     // The script call: button, name, key, koef, sch, per, var, dep, start.
     EXPECT_NE(std::string::npos,
@@ -83,8 +84,9 @@ TEST(TrendList, ShowsTheTagsSortedByRecorderAndPen)
                         "name=\"Counter(%)_dep\" value=\"\"><input class='ui_hidden' type='hidden' "
                         "name=\"Counter(%)_OnStartDriver\" value=\"\">"));
     // Described with text: type, unit with the hidden fields, description, group.
-    EXPECT_NE(std::string::npos,
-              body.find("<td>Цел32 (без знака)</td><td>В<input class='ui_hidden' type='hidden' name=\"Counter(5)_koef\""));
+    EXPECT_NE(
+        std::string::npos,
+        body.find("<td>Цел32 (без знака)</td><td>В<input class='ui_hidden' type='hidden' name=\"Counter(5)_koef\""));
     EXPECT_NE(std::string::npos, body.find("<td>Счётчик</td><td>Измерения</td><td>Смп1.Перо2<input"));
     // Described by both groups: the operative description wins.
     EXPECT_NE(std::string::npos, body.find("<td>Ток</td><td>Оперативные</td><td>Смп2.Перо1<input"));
@@ -120,10 +122,11 @@ TEST(TrendList, WithoutARequestShowsAnEmptyList)
     EXPECT_TRUE(MatchesGolden("trend-no-request.html", r.out));
     EXPECT_EQ("Порт(;) :: УСО<br> Архивные параметры", Title(body));
     EXPECT_EQ(0u, Count(body, "ui_columns_row"));
-    EXPECT_EQ("<input type=\"hidden\" name=\"typeUSO\" value=\"\"><input type=\"hidden\" name=\"typeProtocol\" "
-              "value=\"\"><input type=\"hidden\" name=\"USO\" value=\"\"><input type=\"hidden\" name=\"Channel\" "
-              "value=\"\">",
-              Footer(body));
+    EXPECT_EQ(
+        "<input type=\"hidden\" name=\"typeUSO\" value=\"\"><input type=\"hidden\" name=\"typeProtocol\" "
+        "value=\"\"><input type=\"hidden\" name=\"USO\" value=\"\"><input type=\"hidden\" name=\"Channel\" "
+        "value=\"\">",
+        Footer(body));
 }
 
 // The variable order: unknown and short keys weigh 0, each type by number, a
@@ -136,14 +139,16 @@ TEST(AttachList, ShowsTheTagsSortedByVariable)
     const std::string body = Body(r);
     EXPECT_TRUE(MatchesGolden("attach-uso3.html", r.out));
 
-    EXPECT_EQ((std::vector<std::string>{"x", "Нет привязки1", "АВ9", "АВ10", "ВА-5", "АВ100000", "ВА0", "ВА2", "ДВ1",
-                                        "ПЦ1"}),
-              RowKeys(body));
+    EXPECT_EQ(
+        (std::vector<std::string>{"x", "Нет привязки1", "АВ9", "АВ10", "ВА-5", "АВ100000", "ВА0", "ВА2", "ДВ1", "ПЦ1"}),
+        RowKeys(body));
     EXPECT_EQ("Порт2 :Тестовый драйвер: УСО3<br> Оперативные параметры", Title(body));
     // button, name, key, koef, sch, per, var, start: the entry's dep=9 is not passed.
-    EXPECT_NE(std::string::npos, body.find("onclick=\"EditAttach('btn_EditParams7','Voltage(2)','ВА2','','','10','','')\" "
-                                           "id=\"btn_EditParams7\""));
-    EXPECT_NE(std::string::npos, body.find("EditAttach('btn_EditParams3','Current','АВ10','3+start','','','','start')"));
+    EXPECT_NE(std::string::npos,
+              body.find("onclick=\"EditAttach('btn_EditParams7','Voltage(2)','ВА2','','','10','','')\" "
+                        "id=\"btn_EditParams7\""));
+    EXPECT_NE(std::string::npos,
+              body.find("EditAttach('btn_EditParams3','Current','АВ10','3+start','','','','start')"));
     EXPECT_EQ(0u, Count(body, "_dep"));
     EXPECT_EQ(10u, Count(body, "_OnDriverStart\""));
     // Only the operative descriptions: Counter is described for the archive list alone.
@@ -157,8 +162,9 @@ TEST(AttachList, ShowsTheTagsSortedByVariable)
     EXPECT_EQ(std::string::npos, body.find("Группа"));
     EXPECT_NE(std::string::npos, body.find("onclick=\"EditAttachMulti()\""));
     EXPECT_NE(std::string::npos, body.find("onclick=\"selectAll(true,'AttachTable')\""));
-    EXPECT_NE(std::string::npos, body.find("<td width=\"12%\"><input class='ui_textbox' type='text' name=\"filter_type\" "
-                                           "value=\"\" size=\"4\" maxlength=\"256\" width=\"100%\" id=\"filter_type\""));
+    EXPECT_NE(std::string::npos,
+              body.find("<td width=\"12%\"><input class='ui_textbox' type='text' name=\"filter_type\" "
+                        "value=\"\" size=\"4\" maxlength=\"256\" width=\"100%\" id=\"filter_type\""));
 }
 
 TEST(AttachList, WithoutARequestShowsAnEmptyList)
@@ -185,12 +191,13 @@ TEST(TagLists, TitleForms)
          "Порт(10.0.0.1;502;503) :Тестовый драйвер: УСО3<br> Архивные параметры", "DRV|P|3|Channel5"},
         {kTrend, "SectionName=TrendUSO3DRV(P)Channel5&IP_addr_remote=10.0.0.1&IP_port_remote=502",
          "Порт(10.0.0.1;502) :Тестовый драйвер: УСО3<br> Архивные параметры", "DRV|P|3|Channel5"},
-        {kTrend, "SectionName=TrendUSO3DRV(P)Channel5&com=2&IP_port_local=503", "Порт2 :Тестовый драйвер: УСО3<br> Архивные параметры",
-         "DRV|P|3|Channel5"},
+        {kTrend, "SectionName=TrendUSO3DRV(P)Channel5&com=2&IP_port_local=503",
+         "Порт2 :Тестовый драйвер: УСО3<br> Архивные параметры", "DRV|P|3|Channel5"},
         // Without a description: type_USO(type_protocol), or type_USO alone when both are the same.
         {kTrend, "SectionName=TrendUSO12abab(Q)Channel5&com=1", "Порт1 :abab(Q): УСО12<br> Архивные параметры",
          "abab|Q|12|Channel5"},
-        {kTrend, "SectionName=TrendUSO4ababChannel9&com=1", "Порт1 :ab: УСО4<br> Архивные параметры", "ab|ab|4|Channel9"},
+        {kTrend, "SectionName=TrendUSO4ababChannel9&com=1", "Порт1 :ab: УСО4<br> Архивные параметры",
+         "ab|ab|4|Channel9"},
         {kTrend, "SectionName=TrendUSO4abcChannel9&com=1", "Порт1 :a: УСО4<br> Архивные параметры", "a|a|4|Channel9"},
         {kTrend, "SectionName=TrendUSO1A(B)(C)Channel2&com=1", "Порт1 :A(B)(C): УСО1<br> Архивные параметры",
          "A(B)|C|1|Channel2"},
@@ -199,8 +206,8 @@ TEST(TagLists, TitleForms)
         // A section name of the other list, or of no list: an empty device.
         {kTrend, "SectionName=AttachUSO3DRV(P)Channel5&com=2", "Порт2 :: УСО<br> Архивные параметры", "|||"},
         {kTrend, "SectionName=TrendUSO3DRV(P)Channel123456&com=2", "Порт2 :: УСО<br> Архивные параметры", "|||"},
-        {kAttach, "SectionName=AttachUSO2DRV(P)Channel7&com=1", "Порт1 :Тестовый драйвер: УСО2<br> Оперативные параметры",
-         "DRV|P|2|Channel7"},
+        {kAttach, "SectionName=AttachUSO2DRV(P)Channel7&com=1",
+         "Порт1 :Тестовый драйвер: УСО2<br> Оперативные параметры", "DRV|P|2|Channel7"},
         {kAttach, "SectionName=AttachUSO1OLD(X)Channel7&IP_addr_remote=h&IP_port_remote=1&IP_port_local=",
          "Порт(h;1) :Старый драйвер: УСО1<br> Оперативные параметры", "OLD|X|1|Channel7"},
     };
@@ -246,11 +253,14 @@ TEST(TagLists, EscapeRequestAndStoredText)
     EXPECT_NE(std::string::npos, body.find("onclick=\"EditTrend('btn_EditParams0','Q\\x27x\\x22y(1)','Смп1.Перо1',"
                                            "'1\\x3c2','a\\x26b','','/script','','')\""));
     EXPECT_NE(std::string::npos, body.find("EditTrend('btn_EditParams1','Quoted','Смп1.Перо2','\\\\\\x27',"));
-    EXPECT_NE(std::string::npos,
-              body.find("<td>&laquo;Текст&raquo; &lt;b&gt;&quot;жирный&quot;&lt;/b&gt; &amp; &#39;кавычки&#39; &#8212;</td>"));
+    EXPECT_NE(
+        std::string::npos,
+        body.find(
+            "<td>&laquo;Текст&raquo; &lt;b&gt;&quot;жирный&quot;&lt;/b&gt; &amp; &#39;кавычки&#39; &#8212;</td>"));
     // A stored key in the binding cell, the check box name and the call.
-    EXPECT_NE(std::string::npos, body.find("<td>Смп9.Перо9&#39;&quot;&lt;i&gt;<input type=\"hidden\" class=\"ui_hidden\" "
-                                           "value=\"Смп9.Перо9&#39;&quot;&lt;i&gt;\"></td>"));
+    EXPECT_NE(std::string::npos,
+              body.find("<td>Смп9.Перо9&#39;&quot;&lt;i&gt;<input type=\"hidden\" class=\"ui_hidden\" "
+                        "value=\"Смп9.Перо9&#39;&quot;&lt;i&gt;\"></td>"));
     EXPECT_NE(std::string::npos, body.find("name=\"status_Status_Смп9.Перо9&#39;&quot;&lt;i&gt;\""));
     EXPECT_NE(std::string::npos, body.find("EditTrend('btn_EditParams2','Status','Смп9.Перо9\\x27\\x22\\x3ci\\x3e',"));
     EXPECT_EQ(std::string::npos, body.find("<i>"));
@@ -259,15 +269,17 @@ TEST(TagLists, EscapeRequestAndStoredText)
     EXPECT_EQ(std::string::npos, body.find("1<2"));
     EXPECT_EQ(std::string::npos, body.find("<b>"));
 
-    r = RunCgi(Request(kAttach, "SectionName=AttachUSO2%3Cb%3E(%22')Channel5&IP_addr_remote=%3Ci%3E&IP_port_remote=%27"
-                                "&IP_port_local=%22"));
+    r = RunCgi(Request(kAttach,
+                       "SectionName=AttachUSO2%3Cb%3E(%22')Channel5&IP_addr_remote=%3Ci%3E&IP_port_remote=%27"
+                       "&IP_port_local=%22"));
     ASSERT_TRUE(RanCleanly(r));
     body = Body(r);
     EXPECT_EQ("Порт(&lt;i&gt;;&#39;;&quot;) :&lt;b&gt;(&quot;&#39;): УСО2<br> Оперативные параметры", Title(body));
-    EXPECT_EQ("<input type=\"hidden\" name=\"typeUSO\" value=\"&lt;b&gt;\"><input type=\"hidden\" "
-              "name=\"typeProtocol\" value=\"&quot;&#39;\"><input type=\"hidden\" name=\"USO\" value=\"2\">"
-              "<input type=\"hidden\" name=\"Channel\" value=\"Channel5\">",
-              Footer(body));
+    EXPECT_EQ(
+        "<input type=\"hidden\" name=\"typeUSO\" value=\"&lt;b&gt;\"><input type=\"hidden\" "
+        "name=\"typeProtocol\" value=\"&quot;&#39;\"><input type=\"hidden\" name=\"USO\" value=\"2\">"
+        "<input type=\"hidden\" name=\"Channel\" value=\"Channel5\">",
+        Footer(body));
 }
 
 // The description path is built from the request: a name that climbs out of
@@ -296,8 +308,8 @@ TEST(TagLists, ReadOnlyPlainDescriptionFilesOfTheDriversDirectory)
     }
 
     for (const char* cgi : {kTrend, kAttach}) {
-        r = RunCgi(Request(cgi, std::string("SectionName=") + (cgi == kTrend ? "Trend" : "Attach") +
-                                    "USO1Channel7&com=3"));
+        r = RunCgi(
+            Request(cgi, std::string("SectionName=") + (cgi == kTrend ? "Trend" : "Attach") + "USO1Channel7&com=3"));
         ASSERT_TRUE(RanCleanly(r));
         EXPECT_EQ(std::string::npos, Body(r).find("Безымянный"));
         EXPECT_NE(std::string::npos, Title(Body(r)).find("Порт3 :: УСО1<br>"));

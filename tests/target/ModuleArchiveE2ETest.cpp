@@ -19,7 +19,7 @@ using kordal_test::RunCgi;
 
 namespace {
 
-const std::string kRoot = "/tmp/webmin";   // where the sandbox unpacks the archive
+const std::string kRoot = "/tmp/webmin";  // where the sandbox unpacks the archive
 const std::string kOut = "/tmp/out";
 
 // The one archive the build made.
@@ -28,8 +28,7 @@ std::string ArchivePath()
     std::vector<std::string> found;
     for (const fs::directory_entry& e : fs::directory_iterator(KORDAL_BINARY_DIR)) {
         const std::string name = e.path().filename().string();
-        if (name.rfind("kordal-module-", 0) == 0 && name.size() > 7 &&
-            name.compare(name.size() - 7, 7, ".tar.gz") == 0)
+        if (name.rfind("kordal-module-", 0) == 0 && name.size() > 7 && name.compare(name.size() - 7, 7, ".tar.gz") == 0)
             found.push_back(e.path().string());
     }
     EXPECT_EQ(1u, found.size()) << "kordal-module-*.tar.gz in " << KORDAL_BINARY_DIR;
@@ -83,7 +82,9 @@ std::map<std::string, std::string> Tree(const fs::path& dir)
 // The ELF machine of a program (e_machine, little-endian).
 int Machine(const std::string& elf)
 {
-    if (elf.size() < 20 || elf.compare(0, 4, "\x7f" "ELF") != 0)
+    if (elf.size() < 20 || elf.compare(0, 4,
+                                       "\x7f"
+                                       "ELF") != 0)
         return -1;
     return static_cast<unsigned char>(elf[18]) | static_cast<unsigned char>(elf[19]) << 8;
 }
@@ -97,11 +98,9 @@ TEST(ModuleArchive, HoldsTheInstalledTreeAndTheModuleInfo)
 
     std::map<std::string, std::string> unpacked;
     for (const auto& f : r.files)
-        if (f.first.rfind(kRoot + "/", 0) == 0)
-            unpacked[f.first.substr(kRoot.size() + 1)] = "";
+        if (f.first.rfind(kRoot + "/", 0) == 0) unpacked[f.first.substr(kRoot.size() + 1)] = "";
     for (const auto& l : r.links)
-        if (l.first.rfind(kRoot + "/", 0) == 0)
-            unpacked[l.first.substr(kRoot.size() + 1)] = "-> " + l.second;
+        if (l.first.rfind(kRoot + "/", 0) == 0) unpacked[l.first.substr(kRoot.size() + 1)] = "-> " + l.second;
     EXPECT_EQ(Tree(KORDAL_STAGE_DIR), unpacked);
     EXPECT_EQ("-> tree.cgi", unpacked["Kordal/index.cgi"]);
 
@@ -127,16 +126,21 @@ TEST(ModuleArchive, UnpackedProgramsRunWhereTheyLie)
     const std::string archive = ArchivePath();
     ASSERT_FALSE(archive.empty());
     const std::string run = kordal_test::ShellLauncher();
-    CgiResult r = Unpacked(
-        archive,
-        "cd " + kRoot + "/Kordal && " + run + "./index.cgi > " + kOut + "/index\n"
-        "cd " + kRoot + "/Kordal/chanel && " + run + "./serials.cgi > " + kOut + "/serials\n"
-        "cd " + kRoot + "/console && QUERY_STRING=console=2 " + run + "./switchConsole.cgi > " + kOut + "/console\n"
-        "cd " + kRoot + "/tools && PATH=/nonexistent " + run + "./dravik print > " + kOut + "/dravik\n");
+    CgiResult r =
+        Unpacked(archive, "cd " + kRoot + "/Kordal && " + run + "./index.cgi > " + kOut +
+                              "/index\n"
+                              "cd " +
+                              kRoot + "/Kordal/chanel && " + run + "./serials.cgi > " + kOut +
+                              "/serials\n"
+                              "cd " +
+                              kRoot + "/console && QUERY_STRING=console=2 " + run + "./switchConsole.cgi > " + kOut +
+                              "/console\n"
+                              "cd " +
+                              kRoot + "/tools && PATH=/nonexistent " + run + "./dravik print > " + kOut + "/dravik\n");
     ASSERT_EQ(0, r.exitCode) << r.err;
 
-    for (const auto& page : std::map<std::string, std::string>{{"index", "Kordal/tree.cgi"},
-                                                               {"serials", "Kordal/chanel/serials.cgi"}}) {
+    for (const auto& page :
+         std::map<std::string, std::string>{{"index", "Kordal/tree.cgi"}, {"serials", "Kordal/chanel/serials.cgi"}}) {
         CgiRun staged = Controller();
         staged.cgi = page.second;
         CgiResult expected = RunCgi(staged);

@@ -27,8 +27,7 @@ std::map<std::string, std::string> PortLinks(const std::string& page)
         size_t end = page.find_first_not_of("-0123456789", begin);
         size_t text = page.find('>', begin);
         size_t textEnd = text == std::string::npos ? text : page.find('<', text);
-        if (end == std::string::npos || textEnd == std::string::npos)
-            break;
+        if (end == std::string::npos || textEnd == std::string::npos) break;
         links[page.substr(begin, end - begin)] = page.substr(text + 1, textEnd - text - 1);
     }
     return links;
@@ -66,11 +65,7 @@ TEST(TargetNumbers, StoredModeSaturates)
         const char* stored;
         int status;
     } cases[] = {
-        {"257\n", 1},
-        {"4294967297\n", 255},
-        {"-4294967297\n", 0},
-        {"2147483648\n", 255},
-        {"-2147483649\n", 0},
+        {"257\n", 1}, {"4294967297\n", 255}, {"-4294967297\n", 0}, {"2147483648\n", 255}, {"-2147483649\n", 0},
     };
     for (const auto& c : cases) {
         CgiRun run;

@@ -22,8 +22,8 @@ struct DecodeCase {
 TEST(TolvanRequest, QueriesGiveTheirParameters)
 {
     const std::vector<DecodeCase> cases = {
-        {"a=1&a=2", {{"a", "1"}}},                   // first value wins
-        {"a=b=c", {{"a", "b=c"}}},                   // split at the first "="
+        {"a=1&a=2", {{"a", "1"}}},  // first value wins
+        {"a=b=c", {{"a", "b=c"}}},  // split at the first "="
         {"=x", {{"", "x"}}},
         {"a=", {{"a", ""}}},
         {"a", {}},
@@ -31,24 +31,24 @@ TEST(TolvanRequest, QueriesGiveTheirParameters)
         {"&", {}},
         {"a=1&&b=2", {{"a", "1"}, {"b", "2"}}},
         {"a=1&", {{"a", "1"}}},
-        {"a=1+2", {{"a", "1+2"}}},                   // "+" stays
+        {"a=1+2", {{"a", "1+2"}}},  // "+" stays
         {"n=%41%42", {{"n", "AB"}}},
         {"n=%4a%4A", {{"n", "JJ"}}},
-        {"p=%4zq", {{"p", "\x04q"}}},                // the z is consumed
-        {"x=1%262", {{"x", "1"}}},                   // decode before split; piece "2" dropped
+        {"p=%4zq", {{"p", "\x04q"}}},  // the z is consumed
+        {"x=1%262", {{"x", "1"}}},     // decode before split; piece "2" dropped
         {"a%3Db=c", {{"a", "b=c"}}},
         {"a=1%26b%3D2", {{"a", "1"}, {"b", "2"}}},
-        {"a=1%0A&b=2", {{"b", "2"}}},                // line feed drops the piece
+        {"a=1%0A&b=2", {{"b", "2"}}},  // line feed drops the piece
         {"a=1\n&b=2", {{"b", "2"}}},
-        {"a=x\r", {{"a", "x\r"}}},                   // a carriage return is kept
-        {"a=b%00c&d=e", {{"a", "b"}, {"d", "e"}}},   // NUL ends what is matched
+        {"a=x\r", {{"a", "x\r"}}},                  // a carriage return is kept
+        {"a=b%00c&d=e", {{"a", "b"}, {"d", "e"}}},  // NUL ends what is matched
         {"%00a=b", {}},
-        {"a=%0x41&b=1", {{"a", ""}, {"b", "1"}}},    // "%0x" reads as 0
-        {"a=%", {{"a", ""}}},                        // no number: nothing added
+        {"a=%0x41&b=1", {{"a", ""}, {"b", "1"}}},  // "%0x" reads as 0
+        {"a=%", {{"a", ""}}},                      // no number: nothing added
         {"a=%zz1", {{"a", "1"}}},
         {"a=%4", {{"a", "\x04"}}},
-        {"a=%-1", {{"a", "\xff"}}},                  // sign accepted, low byte kept
-        {"a=% 9", {{"a", "\t"}}},                    // leading blank skipped
+        {"a=%-1", {{"a", "\xff"}}},  // sign accepted, low byte kept
+        {"a=% 9", {{"a", "\t"}}},    // leading blank skipped
         {"b=2&a=1&c=", {{"a", "1"}, {"b", "2"}, {"c", ""}}},
         {"name=%D0%9A%D0%BE", {{"name", "\xD0\x9A\xD0\xBE"}}},
     };
@@ -103,12 +103,9 @@ TEST(TolvanRequest, UnencodeStaysWithinItsBuffers)
         std::string in, out;
     };
     const std::vector<Case> cases = {
-        {"a+b%41", "a bA\n"},
-        {"%4z!", "\x04!\n"},
-        {"%zz!", "?!\n"},
-        {"x%4", "x\x04\n"},   // "%" near the end reads only what is left
-        {"x%", "x?\n"},
-        {"", "\n"},
+        {"a+b%41", "a bA\n"}, {"%4z!", "\x04!\n"},
+        {"%zz!", "?!\n"},     {"x%4", "x\x04\n"},  // "%" near the end reads only what is left
+        {"x%", "x?\n"},       {"", "\n"},
     };
     for (const Case& c : cases) {
         // Exactly sized buffers: a read past end or a write past the room
@@ -137,9 +134,8 @@ TEST(TolvanRequest, MegabyteQueries)
     EXPECT_EQ(r2.params["w"], "1");
 
     // Pathological pieces: no "=", a huge name, only separators, only "%".
-    CCgiRequest r3(std::string(1u << 20, 'n') + "&" + std::string(1u << 20, 'm') + "=1&" +
-                   std::string(1u << 20, '&') + std::string(1u << 20, '%') + "&z=%0A" +
-                   std::string(1u << 20, 'q'));
+    CCgiRequest r3(std::string(1u << 20, 'n') + "&" + std::string(1u << 20, 'm') + "=1&" + std::string(1u << 20, '&') +
+                   std::string(1u << 20, '%') + "&z=%0A" + std::string(1u << 20, 'q'));
     EXPECT_EQ(r3.params.count("z"), 0u);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -38,8 +38,7 @@ std::vector<std::string> DirectoryOrder(const std::string& dir)
 {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            names.push_back(e->d_name);
+        while (dirent* e = readdir(d)) names.push_back(e->d_name);
         closedir(d);
     }
     return names;
@@ -82,8 +81,10 @@ TEST(TreeDriverIndex, LineRules)
         const char* description;
     } cases[] = {
         {"key ending in type_USO=", "[driver a]\nold_type_USO=A\ntype_protocol=B\n", {"A", "B"}, ""},
-        {"values kept as they stand", "x [driver y\ntype_USO= A \"q\"\ntype_protocol=B;c\nDescription=(d) ; n\n",
-         {" A \"q\"", "B;c"}, "(d) ; n"},
+        {"values kept as they stand",
+         "x [driver y\ntype_USO= A \"q\"\ntype_protocol=B;c\nDescription=(d) ; n\n",
+         {" A \"q\"", "B;c"},
+         "(d) ; n"},
         {"later line replaces", "[driver a]\ntype_USO=A\ntype_USO=C\ntype_protocol=B\n", {"C", "B"}, ""},
         {"empty lines pass, bracket ends", "[driver a]\n\ntype_USO=A\n[next]\ntype_protocol=B\n", {"A", ""}, ""},
         {"type_USO= is tested first", "[driver a]\ntype_protocol=P type_USO=U\n", {"U", ""}, ""},
@@ -138,8 +139,7 @@ TEST(TreeDriverIndex, FirstFileWinsAndLinksStay)
             first = name;
     std::string firstABC;
     for (const std::string& name : DirectoryOrder(dir))
-        if (firstABC.empty() && (name == "one.ini" || name == "two.ini" || name == "three.ini"))
-            firstABC = name;
+        if (firstABC.empty() && (name == "one.ini" || name == "two.ini" || name == "three.ini")) firstABC = name;
 
     CDriversDescriptionParser index(dir);
     EXPECT_EQ(index.GetDescription("AB", "C"), "(" + first.substr(0, first.size() - 4) + ")");
@@ -164,10 +164,10 @@ TEST(TreeDriverIndex, UnsafeNamesAndEntries)
     ASSERT_EQ(mkfifo((dir + "/pipe.ini").c_str(), 0644), 0);
     std::filesystem::create_directories(dir + "/sub.ini");
     symlink("/nonexistent/file.ini", (dir + "/dangling.ini").c_str());
-    tree_test::WriteFile(dir + "/long.ini", "[driver a]\ntype_USO=L\n" + std::string(4096, 'x') +
-                                                "\ntype_protocol=never\n");
-    tree_test::WriteFile(dir + "/edge.ini", "[driver a]\ntype_USO=E\n" + std::string(4095, 'x') +
-                                                "\ntype_protocol=F\n");
+    tree_test::WriteFile(dir + "/long.ini",
+                         "[driver a]\ntype_USO=L\n" + std::string(4096, 'x') + "\ntype_protocol=never\n");
+    tree_test::WriteFile(dir + "/edge.ini",
+                         "[driver a]\ntype_USO=E\n" + std::string(4095, 'x') + "\ntype_protocol=F\n");
 
     CDriversDescriptionParser index(dir);
     EXPECT_EQ(index.descriptions.count(Pair("../../index-unsafe-outside/x", "y")), 1u);
@@ -214,6 +214,6 @@ TEST(TreeDriverIndex, RepointsDanglingLinksOnly)
 
     std::vector<std::string> names = DirectoryOrder(dir);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "IEC104", "LOOP", "MBRTU", "PLN", "iec.ini",
-                                               "iec_old.txt", "loop.ini", "modbus_v2.ini", "plain.ini"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "IEC104", "LOOP", "MBRTU", "PLN", "iec.ini", "iec_old.txt",
+                                               "loop.ini", "modbus_v2.ini", "plain.ini"}));
 }

@@ -35,12 +35,14 @@ TEST(TreeDriverLinks, TreeRequestRepairsALinkLeftDangling)
     run.files[DRIVERS + "iec.ini"] = "[driver iec]\ntype_USO=IEC\ntype_protocol=104\n";
     run.files[DRIVERS + "iec_own.txt"] = "[driver iec]\ntype_USO=IEC\ntype_protocol=104\n";
     run.cgi = "/bin/sh";
-    run.args = {"-c",
-                "{ ln -s " + DRIVERS + "modbus_v1.ini " + DRIVERS + "MBRTU && ln -s " + DRIVERS + "iec_own.txt " +
-                    DRIVERS + "IEC104; } || exit 97\n"
-                    "QUERY_STRING= " + Program("Kordal/tree.cgi") + " > /tmp/tree.out || exit 98\n"
-                    "QUERY_STRING='mode=bind&ChanelType=serial&com=1&type_USO=MB&type_protocol=RTU' " +
-                    Program("Kordal/chanel/bind.cgi") + " > /tmp/bind.out || exit 99\n"};
+    run.args = {"-c", "{ ln -s " + DRIVERS + "modbus_v1.ini " + DRIVERS + "MBRTU && ln -s " + DRIVERS + "iec_own.txt " +
+                          DRIVERS +
+                          "IEC104; } || exit 97\n"
+                          "QUERY_STRING= " +
+                          Program("Kordal/tree.cgi") +
+                          " > /tmp/tree.out || exit 98\n"
+                          "QUERY_STRING='mode=bind&ChanelType=serial&com=1&type_USO=MB&type_protocol=RTU' " +
+                          Program("Kordal/chanel/bind.cgi") + " > /tmp/bind.out || exit 99\n"};
     CgiResult r = RunCgi(run);
     ASSERT_EQ(0, r.exitCode) << r.err;
 

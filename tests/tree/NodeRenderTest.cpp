@@ -76,16 +76,16 @@ TEST(TreeNodes, NetworkRootMarksOnlyItsLastEndpoint)
     CEthChanelListNode root;
     root.children.push_back(new CTCPChanelNode("502", "10.0.0.1", "", false));
     root.children.push_back(new CUDPChanelNode("7000", "7001", "10.0.0.2", "", false));
-    EXPECT_EQ(root.Render(),
-              UL + "  <li class=\"Node IsRoot IsLast ExpandOpen\">" + CONTENT +
-                  "\t\t\t<a href=\"./chanel/eth.cgi\" target=\"MainFrm\">Сетевые интерфейсы</a>" +
-                  UL + OPEN + CONTENT +
-                  "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=10.0.0.1&IP_port_remote=502&IP_port_local=\" "
-                  "target=\"MainFrm\">Порт (10.0.0.1;502)</a>" +
-                  END + UL + OPEN_LAST + CONTENT +
-                  "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=10.0.0.2&IP_port_remote=7000&IP_port_local=7001\" "
-                  "target=\"MainFrm\">Порт (10.0.0.2;7000;7001)</a>" +
-                  END + END);
+    EXPECT_EQ(
+        root.Render(),
+        UL + "  <li class=\"Node IsRoot IsLast ExpandOpen\">" + CONTENT +
+            "\t\t\t<a href=\"./chanel/eth.cgi\" target=\"MainFrm\">Сетевые интерфейсы</a>" + UL + OPEN + CONTENT +
+            "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=10.0.0.1&IP_port_remote=502&IP_port_local=\" "
+            "target=\"MainFrm\">Порт (10.0.0.1;502)</a>" +
+            END + UL + OPEN_LAST + CONTENT +
+            "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=10.0.0.2&IP_port_remote=7000&IP_port_local=7001\" "
+            "target=\"MainFrm\">Порт (10.0.0.2;7000;7001)</a>" +
+            END + END);
 }
 
 TEST(TreeNodes, PortMarksOnlyItsLastDriver)
@@ -111,24 +111,22 @@ TEST(TreeNodes, BranchLinksByPortKind)
     const std::string tcpQuery = "&IP_addr_remote=10.0.0.1&IP_port_remote=502&IP_port_local=";
     const std::string udpQuery = "&IP_addr_remote=10.0.0.2&IP_port_remote=7000&IP_port_local=7001";
 
-    for (CTreeNode* port : {static_cast<CTreeNode*>(&serial), static_cast<CTreeNode*>(&tcp),
-                            static_cast<CTreeNode*>(&udp)}) {
+    for (CTreeNode* port :
+         {static_cast<CTreeNode*>(&serial), static_cast<CTreeNode*>(&tcp), static_cast<CTreeNode*>(&udp)}) {
         CDriverNode* driver = AddBranch(port, "M", "RTU", "7");
         auto link = [&](const std::string& script, const std::string& sectionName) {
-            if (port == &serial)
-                return script + "?com=3&SectionName=" + sectionName;
+            if (port == &serial) return script + "?com=3&SectionName=" + sectionName;
             return script + "?SectionName=" + sectionName + (port == &tcp ? tcpQuery : udpQuery);
         };
         std::string expected =
             UL + OPEN_LAST + CONTENT + "\t\t\t<a title='Описание' href=\"" +
-            link("./driver/Driver.cgi", "M(RTU)Channel7") + "\" target=\"MainFrm\">Описание</a>" +
-            UL + OPEN_LAST + CONTENT + "\t\t\t<a href=\"" + link("./USO/USO.cgi", "USO1M(RTU)Channel7") +
-            "\" target=\"MainFrm\">УСО1</a>" +
-            UL + "  <li class=\"Node ExpandLeaf\">" + CONTENT + "\t\t\t<a href=\"" +
-            link("./Attach/Attach.cgi", "AttachUSO1M(RTU)Channel7") + "\" target=\"MainFrm\">Оперативные параметры</a>" +
-            END + UL + "  <li class=\"Node ExpandLeaf IsLast\">" + CONTENT + "\t\t\t<a href=\"" +
-            link("./Trend/Trend.cgi", "TrendUSO1M(RTU)Channel7") + "\" target=\"MainFrm\">Архивные параметры</a>" +
-            END + END + END;
+            link("./driver/Driver.cgi", "M(RTU)Channel7") + "\" target=\"MainFrm\">Описание</a>" + UL + OPEN_LAST +
+            CONTENT + "\t\t\t<a href=\"" + link("./USO/USO.cgi", "USO1M(RTU)Channel7") +
+            "\" target=\"MainFrm\">УСО1</a>" + UL + "  <li class=\"Node ExpandLeaf\">" + CONTENT + "\t\t\t<a href=\"" +
+            link("./Attach/Attach.cgi", "AttachUSO1M(RTU)Channel7") +
+            "\" target=\"MainFrm\">Оперативные параметры</a>" + END + UL + "  <li class=\"Node ExpandLeaf IsLast\">" +
+            CONTENT + "\t\t\t<a href=\"" + link("./Trend/Trend.cgi", "TrendUSO1M(RTU)Channel7") +
+            "\" target=\"MainFrm\">Архивные параметры</a>" + END + END + END;
         driver->isLast = true;
         EXPECT_EQ(driver->Render(), expected) << port->Render();
     }
@@ -140,15 +138,11 @@ TEST(TreeNodes, DriverDescriptionShownAndCaption)
         const char* description;
         const char* shown;
     } cases[] = {
-        {"(Modbus RTU)", "Modbus RTU"},
-        {"Счётчик (ver 2) (old)", "Счётчик ver 2 (old)"},
-        {"a)b(c)d", "a)bcd"},
-        {"x(y(z))", "xy(z)"},
-        {"no bracket)", "no bracket)"},
-        {"open( only", "open only"},
+        {"(Modbus RTU)", "Modbus RTU"}, {"Счётчик (ver 2) (old)", "Счётчик ver 2 (old)"},
+        {"a)b(c)d", "a)bcd"},           {"x(y(z))", "xy(z)"},
+        {"no bracket)", "no bracket)"}, {"open( only", "open only"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CDriverNode::ShownDescription(c.description), c.shown) << c.description;
+    for (const Case& c : cases) EXPECT_EQ(CDriverNode::ShownDescription(c.description), c.shown) << c.description;
 
     CSerialChanelNode port(0, "Channel1", false, false);
     // Empty description: the caption is the link text, the title stays empty;
@@ -189,9 +183,10 @@ TEST(TreeNodes, ConfigurationValuesAreEscaped)
               std::string::npos)
         << html;
     EXPECT_NE(html.find(">Порт (&quot;&gt;&lt;script&gt;;1&amp;2)</a>"), std::string::npos) << html;
-    EXPECT_NE(html.find("title='&lt;b&gt;&quot;x&quot;&lt;/b&gt;&#39;' href=\"./driver/Driver.cgi?SectionName=A&#39;&lt;(B)"
-                        "Channel1&IP_addr_remote=&quot;&gt;&lt;script&gt;&IP_port_remote=1&amp;2&IP_port_local=\""),
-              std::string::npos)
+    EXPECT_NE(
+        html.find("title='&lt;b&gt;&quot;x&quot;&lt;/b&gt;&#39;' href=\"./driver/Driver.cgi?SectionName=A&#39;&lt;(B)"
+                  "Channel1&IP_addr_remote=&quot;&gt;&lt;script&gt;&IP_port_remote=1&amp;2&IP_port_local=\""),
+        std::string::npos)
         << html;
 
     CSerialChanelNode serial(0, "Channel1&x=\"", false, false);

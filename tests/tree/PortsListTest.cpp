@@ -23,13 +23,11 @@ std::list<int> FromFind(const std::string& dir)
     std::string command = "find '" + dir + "' -name 'ttyS[0-9]*' | sed -r 's#^" + dir + "/##'";
     std::list<int> ports;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return ports;
+    if (!pipe) return ports;
     char line[128];
     while (std::fgets(line, sizeof line, pipe)) {
         size_t len = std::strlen(line);
-        if (len)
-            line[len - 1] = '\0';
+        if (len) line[len - 1] = '\0';
         ports.push_back(len > 4 ? static_cast<int>(StrToLong32(line + 4, nullptr, 10)) : 0);
     }
     pclose(pipe);
@@ -41,8 +39,8 @@ std::list<int> FromFind(const std::string& dir)
 TEST(TreePortsList, SameOrderAndNumbersAsFind)
 {
     std::string dev = tree_test::FreshDir("ports-dev");
-    for (const char* name : {"ttyS1", "ttyS0", "ttyS10", "ttyS", "ttySx", "xttyS4", "ttyS2x", "ttyS-3",
-                             "ttyS99999999999"})
+    for (const char* name :
+         {"ttyS1", "ttyS0", "ttyS10", "ttyS", "ttySx", "xttyS4", "ttyS2x", "ttyS-3", "ttyS99999999999"})
         tree_test::WriteFile(dev + "/" + name, "");
     std::filesystem::create_directories(dev + "/usb");
     tree_test::WriteFile(dev + "/usb/ttyS3", "");

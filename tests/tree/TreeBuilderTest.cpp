@@ -27,8 +27,7 @@ protected:
     // the port list.
     std::string Build(const std::string& ini, std::list<int> ports = {})
     {
-        for (int n : ports)
-            tree_test::WriteFile(dev + "/ttyS" + std::to_string(n), "");
+        for (int n : ports) tree_test::WriteFile(dev + "/ttyS" + std::to_string(n), "");
         Pelmar::SECTIONS sections = Model(ini);
         CTree tree;
         CTreeBuilder(sections, index, dev).Build(tree, ports);
@@ -123,12 +122,14 @@ TEST_F(TreeBuilder, EndpointsCompareKeyByKey)
 // channels show 1 .. quan_USO.
 TEST_F(TreeBuilder, DeviceTestByPortKind)
 {
-    const std::string devices = "[Options USO1 Channel1]\nx=1\n[Options USO2 Channel1]\nx=1\n"
-                                "[Options USO1 Channel2]\nx=1\n[Options USO2 Channel2]\nx=1\n"
-                                "[Options USO01 Channel3]\nx=1\n[Options USO1 Channel03]\nx=1\n";
-    const std::string options = "[Options Channel1]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=3\n"
-                                "[Options Channel2]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=3\n"
-                                "[Options Channel3]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=3\n";
+    const std::string devices =
+        "[Options USO1 Channel1]\nx=1\n[Options USO2 Channel1]\nx=1\n"
+        "[Options USO1 Channel2]\nx=1\n[Options USO2 Channel2]\nx=1\n"
+        "[Options USO01 Channel3]\nx=1\n[Options USO1 Channel03]\nx=1\n";
+    const std::string options =
+        "[Options Channel1]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=3\n"
+        "[Options Channel2]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=3\n"
+        "[Options Channel3]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=3\n";
     EXPECT_EQ(Build("[Channel1 serial]\ncom_number=1\n"
                     "[Channel2 tcp]\nIP_addr_remote=a\nIP_port=1\n"
                     "[Channel3 tcp]\nIP_addr_remote=b\nIP_port=1\n"
@@ -208,13 +209,15 @@ TEST_F(TreeBuilder, PortNumbersAtTheLimits)
 TEST_F(TreeBuilder, HugeDeviceCountIsBounded)
 {
     auto start = std::chrono::steady_clock::now();
-    std::string outline = Build("[Channel1 tcp]\nIP_addr_remote=a\nIP_port=1\n"
-                                "[Options Channel1]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=2147483647\n"
-                                "[Options USO7 Channel1]\nx=1\n");
+    std::string outline = Build(
+        "[Channel1 tcp]\nIP_addr_remote=a\nIP_port=1\n"
+        "[Options Channel1]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=2147483647\n"
+        "[Options USO7 Channel1]\nx=1\n");
     EXPECT_EQ(outline, "--\ntcp a;1\n  M(RTU) Channel1 '(Modbus RTU)'\n    USO7M(RTU)Channel1\n");
 
-    Pelmar::SECTIONS sections = Model("[Channel1 udp]\nIP_addr_remote=a\nIP_port_remote=1\nIP_port_local=1\n"
-                                      "[Options Channel1]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=99999999999\n");
+    Pelmar::SECTIONS sections = Model(
+        "[Channel1 udp]\nIP_addr_remote=a\nIP_port_remote=1\nIP_port_local=1\n"
+        "[Options Channel1]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=99999999999\n");
     CTree tree;
     CTreeBuilder(sections, index, dev).Build(tree, {});
     CTreeNode* driver = tree.children.back()->children.front()->children.front();

@@ -41,19 +41,16 @@ std::string Frame()
 // every list so that golden files can be read; the tree itself holds none.
 ::testing::AssertionResult TreeMatches(const std::string& golden, const CgiResult& result)
 {
-    if (result.exitCode != 0)
-        return ::testing::AssertionFailure() << "exit " << result.exitCode << ": " << result.err;
+    if (result.exitCode != 0) return ::testing::AssertionFailure() << "exit " << result.exitCode << ": " << result.err;
     const std::string frame = Frame();
     if (result.out.compare(0, frame.size(), frame) != 0)
         return ::testing::AssertionFailure() << "the response does not begin with the page frame";
     std::string tree = result.out.substr(frame.size());
-    if (tree.find('\n') != std::string::npos)
-        return ::testing::AssertionFailure() << "the tree holds a line feed";
+    if (tree.find('\n') != std::string::npos) return ::testing::AssertionFailure() << "the tree holds a line feed";
     std::string readable;
     for (size_t pos = 0; pos < tree.size();) {
         size_t next = tree.find("<ul ", pos + 1);
-        if (next == std::string::npos)
-            next = tree.size();
+        if (next == std::string::npos) next = tree.size();
         readable += tree.substr(pos, next - pos) + "\n";
         pos = next;
     }
@@ -62,8 +59,7 @@ std::string Frame()
 
 CgiRun WithDrivers(CgiRun run, std::initializer_list<const char*> names)
 {
-    for (const char* name : names)
-        run.files[DRIVERS + name] = Fixture(std::string("drivers/") + name);
+    for (const char* name : names) run.files[DRIVERS + name] = Fixture(std::string("drivers/") + name);
     return run;
 }
 
@@ -165,8 +161,7 @@ TEST(TreeCgi, ConfigurationMarkupIsEscaped)
     CgiResult result = RunCgi(run);
     EXPECT_TRUE(TreeMatches("escaping", result));
     std::string tree = result.out.substr(Frame().size());
-    for (const char* tag : {"<script", "<b>", "<i>", "<img"})
-        EXPECT_EQ(tree.find(tag), std::string::npos) << tag;
+    for (const char* tag : {"<script", "<b>", "<i>", "<img"}) EXPECT_EQ(tree.find(tag), std::string::npos) << tag;
     EXPECT_EQ(result.links.at(DRIVERS + "MB<i>"), DRIVERS + "evil.ini");
 }
 
@@ -208,8 +203,7 @@ TEST(TreeCgi, WorkingDirectoryDoesNotChangeThePorts)
     fs::create_directories(copy / "Kordal");
     fs::copy(fs::path(KORDAL_STAGE_DIR) / "Kordal/lib", copy / "Kordal/lib", fs::copy_options::recursive);
     fs::copy_file(fs::path(KORDAL_STAGE_DIR) / "Kordal/tree.cgi", copy / "Kordal/tree.cgi");
-    for (const char* name : {"ttyS5", "ttyS6"})
-        std::ofstream(copy / "Kordal" / name) << "";
+    for (const char* name : {"ttyS5", "ttyS6"}) std::ofstream(copy / "Kordal" / name) << "";
 
     CgiRun run;
     run.cgi = CGI;
@@ -250,6 +244,5 @@ TEST(TreeCgi, DevicesInDev)
     EXPECT_EQ(sorted, (std::vector<std::string>{"1", "1", "11", "2"}));
     ASSERT_EQ(last.size(), 4u);
     // The last entry and every entry equal to it are marked.
-    for (size_t i = 0; i < coms.size(); ++i)
-        EXPECT_EQ(last[i], coms[i] == coms.back()) << i;
+    for (size_t i = 0; i < coms.size(); ++i) EXPECT_EQ(last[i], coms[i] == coms.back()) << i;
 }

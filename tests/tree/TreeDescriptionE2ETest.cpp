@@ -26,9 +26,10 @@ TEST(TreeDescriptions, KeepCharacterReferences)
     CgiResult r = RunCgi(run);
     ASSERT_EQ(0, r.exitCode) << r.err;
     const std::string shown = "&laquo;Меркурий&raquo; &#8212; 230 &amp; &lt;b&gt; &#39;q&#39;";
-    EXPECT_NE(std::string::npos,
-              r.out.find("<a title='" + shown + "' href=\"./driver/Driver.cgi?com=1&SectionName=Merc(M230)Channel1\""
-                         " target=\"MainFrm\">" + shown + "</a>"))
+    EXPECT_NE(std::string::npos, r.out.find("<a title='" + shown +
+                                            "' href=\"./driver/Driver.cgi?com=1&SectionName=Merc(M230)Channel1\""
+                                            " target=\"MainFrm\">" +
+                                            shown + "</a>"))
         << r.out;
     EXPECT_NE(std::string::npos, r.out.find(">&amp;laquo;(&amp;#8212;)</a>")) << r.out;
 }

@@ -24,8 +24,7 @@ Pelmar::SECTIONS Model(const std::string& ini)
             continue;
         }
         size_t eq = line.find('=');
-        if (eq == std::string::npos || eq == 0)
-            continue;
+        if (eq == std::string::npos || eq == 0) continue;
         sections[section][line.substr(0, eq)].push_back(line.substr(eq + 1));
     }
     return sections;
@@ -68,8 +67,7 @@ void Port(CTreeNode* node, std::ostringstream& out)
             continue;
         }
         out << "  " << driver->caption << " " << driver->section << " '" << driver->description << "'\n";
-        for (CTreeNode* device : driver->children)
-            Device(device, out);
+        for (CTreeNode* device : driver->children) Device(device, out);
     }
 }
 
@@ -78,17 +76,13 @@ void Port(CTreeNode* node, std::ostringstream& out)
 std::string Outline(CTree& tree)
 {
     std::ostringstream out;
-    if (tree.children.size() != 3)
-        return "NOT THREE ROOTS";
+    if (tree.children.size() != 3) return "NOT THREE ROOTS";
     auto it = tree.children.begin();
     ++it;
-    for (CTreeNode* port : (*it)->children)
-        Port(port, out);
+    for (CTreeNode* port : (*it)->children) Port(port, out);
     ++it;
-    if (!(*it)->children.empty())
-        out << "--\n";
-    for (CTreeNode* port : (*it)->children)
-        Port(port, out);
+    if (!(*it)->children.empty()) out << "--\n";
+    for (CTreeNode* port : (*it)->children) Port(port, out);
     return out.str();
 }
 

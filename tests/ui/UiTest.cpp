@@ -100,13 +100,12 @@ TEST(UiWidgets, SelectMarksTheOptionEqualToTheValue)
         std::string value, selected;
     };
     const std::vector<Case> textCases = {
-        {"1", "1"}, {"10", "10"}, {"A", "A"}, {"", ""},
-        {"a", "<none>"}, {"1 ", "<none>"}, {" 1", "<none>"}, {"01", "<none>"}, {"2", "<none>"},
+        {"1", "1"},       {"10", "10"},     {"A", "A"},       {"", ""},        {"a", "<none>"},
+        {"1 ", "<none>"}, {" 1", "<none>"}, {"01", "<none>"}, {"2", "<none>"},
     };
     for (const Case& c : textCases) {
         EXPECT_EQ(SelectedValue(ui_select("s", c.value, text, "1", "0", "0", "0", "")), c.selected) << c.value;
-        EXPECT_EQ(SelectedValue(ui_select("s", c.value, text, "1", "0", "0", "0", "", true)), c.selected)
-            << c.value;
+        EXPECT_EQ(SelectedValue(ui_select("s", c.value, text, "1", "0", "0", "0", "", true)), c.selected) << c.value;
     }
 
     const std::map<int, std::string> intText = {{-1, "none"}, {0, "zero"}, {7, "seven"}};

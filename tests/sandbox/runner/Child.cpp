@@ -30,44 +30,36 @@ const rlim_t kMaxFileBytes = 256u << 20;
 void ApplyBind(int pipe, const std::string& target, int sourceFd)
 {
     struct stat src;
-    if (fstat(sourceFd, &src) != 0)
-        Fail(pipe, "bind " + target + ": stat source");
+    if (fstat(sourceFd, &src) != 0) Fail(pipe, "bind " + target + ": stat source");
     struct stat dst;
     if (stat(target.c_str(), &dst) != 0) {
         std::string parent = target.substr(0, target.rfind('/'));
-        if (!parent.empty() && !MakeDirs(parent, 0755))
-            Fail(pipe, "bind " + target + ": create " + parent);
+        if (!parent.empty() && !MakeDirs(parent, 0755)) Fail(pipe, "bind " + target + ": create " + parent);
         if (S_ISDIR(src.st_mode)) {
-            if (mkdir(target.c_str(), 0755) != 0)
-                Fail(pipe, "bind " + target + ": create");
+            if (mkdir(target.c_str(), 0755) != 0) Fail(pipe, "bind " + target + ": create");
         } else {
             int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd < 0)
-                Fail(pipe, "bind " + target + ": create");
+            if (fd < 0) Fail(pipe, "bind " + target + ": create");
             close(fd);
         }
     }
     std::string source = "/proc/self/fd/" + std::to_string(sourceFd);
     unsigned long flags = MS_BIND | (S_ISDIR(src.st_mode) ? MS_REC : 0);
-    if (mount(source.c_str(), target.c_str(), nullptr, flags, nullptr) != 0)
-        Fail(pipe, "bind " + target);
+    if (mount(source.c_str(), target.c_str(), nullptr, flags, nullptr) != 0) Fail(pipe, "bind " + target);
 }
 
 void MarkDescriptorsCloseOnExec()
 {
 #ifdef SYS_close_range
-    if (syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) == 0)
-        return;
+    if (syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) == 0) return;
 #endif
-    for (int fd = 3; fd < 4096; ++fd)
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    for (int fd = 3; fd < 4096; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
 std::vector<char*> CStrings(const std::vector<std::string>& v)
 {
     std::vector<char*> out;
-    for (const std::string& s : v)
-        out.push_back(const_cast<char*>(s.c_str()));
+    for (const std::string& s : v) out.push_back(const_cast<char*>(s.c_str()));
     out.push_back(nullptr);
     return out;
 }
@@ -79,19 +71,14 @@ void RunChild(const ChildSetup& s)
     int pipe = s.errorPipe;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     setpgid(0, 0);
-    if (chroot(s.root.c_str()) != 0)
-        Fail(pipe, "chroot " + s.root);
-    if (chdir("/") != 0)
-        Fail(pipe, "chdir /");
+    if (chroot(s.root.c_str()) != 0) Fail(pipe, "chroot " + s.root);
+    if (chdir("/") != 0) Fail(pipe, "chdir /");
     // The program's directory is held open across the binds: a bind over
     // /tmp must not hide a program that lives there (a checkout under /tmp).
     int workDir = open(s.workDir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (workDir < 0)
-        Fail(pipe, "chdir " + s.workDir);
-    for (const auto& bind : s.binds)
-        ApplyBind(pipe, bind.first, bind.second);
-    if (fchdir(workDir) != 0)
-        Fail(pipe, "chdir " + s.workDir);
+    if (workDir < 0) Fail(pipe, "chdir " + s.workDir);
+    for (const auto& bind : s.binds) ApplyBind(pipe, bind.first, bind.second);
+    if (fchdir(workDir) != 0) Fail(pipe, "chdir " + s.workDir);
     close(workDir);
     std::vector<std::string> args = s.argv;
     const std::string inWorkDir = s.workDir + "/";
@@ -101,8 +88,7 @@ void RunChild(const ChildSetup& s)
             arg = "./" + arg.substr(inWorkDir.size());
     if (dup2(s.stdinFd, 0) < 0 || dup2(s.stdoutFd, 1) < 0 || dup2(s.stderrFd, 2) < 0)
         Fail(pipe, "redirect the standard streams");
-    for (int sig = 1; sig < NSIG; ++sig)
-        signal(sig, SIG_DFL);
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

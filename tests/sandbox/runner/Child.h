@@ -10,10 +10,10 @@ struct ChildSetup {
     int stdinFd = -1;
     int stdoutFd = -1;
     int stderrFd = -1;
-    int errorPipe = -1;   // write end; a message here means the program never started
+    int errorPipe = -1;                              // write end; a message here means the program never started
     std::vector<std::pair<std::string, int>> binds;  // sandbox path, O_PATH descriptor
-    std::string workDir;  // the program's directory, as a web server does for CGIs
-    std::vector<std::string> argv;  // argv[0] is the file executed
+    std::string workDir;                             // the program's directory, as a web server does for CGIs
+    std::vector<std::string> argv;                   // argv[0] is the file executed
     std::vector<std::string> env;
 };
 

@@ -31,8 +31,7 @@ bool ParseLong(const char* s, long& out, long min = 1)
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(s, &end, 10);
-    if (errno != 0 || end == s || *end != '\0' || v < min)
-        return false;
+    if (errno != 0 || end == s || *end != '\0' || v < min) return false;
     out = v;
     return true;
 }
@@ -40,8 +39,7 @@ bool ParseLong(const char* s, long& out, long min = 1)
 bool SplitAt(const std::string& s, std::pair<std::string, std::string>& out)
 {
     std::string::size_type eq = s.find('=');
-    if (eq == std::string::npos || eq == 0)
-        return false;
+    if (eq == std::string::npos || eq == 0) return false;
     out = {s.substr(0, eq), s.substr(eq + 1)};
     return true;
 }
@@ -64,22 +62,40 @@ bool ParseOptions(int argc, char** argv, Options& opt)
         std::string v = argv[++i];
         std::pair<std::string, std::string> kv;
         bool ok = true;
-        if (a == "--input") opt.input = v;
-        else if (a == "--output") opt.output = v;
-        else if (a == "--stdin") opt.stdinPath = v;
-        else if (a == "--stdout") opt.stdoutPath = v;
-        else if (a == "--stderr") opt.stderrPath = v;
-        else if (a == "--report") opt.report = v;
-        else if (a == "--env-file") opt.envFile = v;
-        else if (a == "--env") { ok = SplitAt(v, kv); opt.env.push_back(kv); }
-        else if (a == "--unset") opt.unset.push_back(v);
-        else if (a == "--device") opt.devices.push_back(v);
-        else if (a == "--bind") { ok = SplitAt(v, kv); opt.binds.push_back(kv); }
-        else if (a == "--keep") opt.keep.push_back(v);
-        else if (a == "--tmpfs-size-kb") ok = ParseLong(v.c_str(), opt.tmpfsKb);
-        else if (a == "--timeout-ms") ok = ParseLong(v.c_str(), opt.timeoutMs, 0);
-        else if (a == "--emulator") opt.emulator = v;
-        else if (a == "--emulator-prefix") opt.emulatorPrefix = v;
+        if (a == "--input")
+            opt.input = v;
+        else if (a == "--output")
+            opt.output = v;
+        else if (a == "--stdin")
+            opt.stdinPath = v;
+        else if (a == "--stdout")
+            opt.stdoutPath = v;
+        else if (a == "--stderr")
+            opt.stderrPath = v;
+        else if (a == "--report")
+            opt.report = v;
+        else if (a == "--env-file")
+            opt.envFile = v;
+        else if (a == "--env") {
+            ok = SplitAt(v, kv);
+            opt.env.push_back(kv);
+        } else if (a == "--unset")
+            opt.unset.push_back(v);
+        else if (a == "--device")
+            opt.devices.push_back(v);
+        else if (a == "--bind") {
+            ok = SplitAt(v, kv);
+            opt.binds.push_back(kv);
+        } else if (a == "--keep")
+            opt.keep.push_back(v);
+        else if (a == "--tmpfs-size-kb")
+            ok = ParseLong(v.c_str(), opt.tmpfsKb);
+        else if (a == "--timeout-ms")
+            ok = ParseLong(v.c_str(), opt.timeoutMs, 0);
+        else if (a == "--emulator")
+            opt.emulator = v;
+        else if (a == "--emulator-prefix")
+            opt.emulatorPrefix = v;
         else {
             std::fprintf(stderr, "kordal-sandbox: unknown option %s\n%s", a.c_str(), kUsage);
             return false;
@@ -89,8 +105,7 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             return false;
         }
     }
-    for (; i < argc; ++i)
-        opt.argv.push_back(argv[i]);
+    for (; i < argc; ++i) opt.argv.push_back(argv[i]);
     if (opt.argv.empty() || opt.argv[0].empty() || opt.argv[0][0] != '/') {
         std::fprintf(stderr, "kordal-sandbox: the program must be an absolute path\n%s", kUsage);
         return false;

@@ -26,8 +26,7 @@ std::string Errno(const std::string& what)
 void RemountReadOnly(const std::string& path)
 {
     struct statvfs sv;
-    if (statvfs(path.c_str(), &sv) != 0)
-        return;
+    if (statvfs(path.c_str(), &sv) != 0) return;
     unsigned long flags = MS_BIND | MS_REMOUNT | MS_RDONLY;
     if (sv.f_flag & ST_NOSUID) flags |= MS_NOSUID;
     if (sv.f_flag & ST_NODEV) flags |= MS_NODEV;
@@ -54,8 +53,7 @@ bool MountTmpfs(const std::string& path, const std::string& data, std::string& e
 bool TouchFile(const std::string& path, unsigned mode)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, mode);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     close(fd);
     return true;
 }
@@ -65,8 +63,7 @@ bool MirrorHostTop(const std::string& root, const std::string& name, std::string
     std::string src = "/" + name;
     std::string dst = root + "/" + name;
     struct stat st;
-    if (lstat(src.c_str(), &st) != 0)
-        return true;  // vanished meanwhile
+    if (lstat(src.c_str(), &st) != 0) return true;  // vanished meanwhile
     if (S_ISLNK(st.st_mode)) {
         char target[4096];
         ssize_t n = readlink(src.c_str(), target, sizeof target - 1);
@@ -102,17 +99,14 @@ bool MirrorHostTop(const std::string& root, const std::string& name, std::string
     return true;
 }
 
-bool BuildDev(const std::string& root, long sizeKb, const std::vector<std::string>& devices,
-              std::string& err)
+bool BuildDev(const std::string& root, long sizeKb, const std::vector<std::string>& devices, std::string& err)
 {
     std::string dev = root + "/dev";
-    if (!MountTmpfs(dev, "mode=0755,size=" + std::to_string(sizeKb) + "k", err))
-        return false;
+    if (!MountTmpfs(dev, "mode=0755,size=" + std::to_string(sizeKb) + "k", err)) return false;
     for (const char* node : {"null", "zero", "full", "random", "urandom"}) {
         std::string dst = dev + "/" + node;
         std::string src = std::string("/dev/") + node;
-        if (!TouchFile(dst, 0666) ||
-            mount(src.c_str(), dst.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        if (!TouchFile(dst, 0666) || mount(src.c_str(), dst.c_str(), nullptr, MS_BIND, nullptr) != 0) {
             err = Errno("bind " + src);
             return false;
         }
@@ -145,10 +139,8 @@ bool MountProc(const std::string& root, std::string& err)
         err = Errno("mkdir " + proc);
         return false;
     }
-    if (mount("proc", proc.c_str(), "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0)
-        return true;
-    if (mount("/proc", proc.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0)
-        return true;
+    if (mount("proc", proc.c_str(), "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0) return true;
+    if (mount("/proc", proc.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0) return true;
     err = Errno("mount /proc");
     return false;
 }
@@ -157,11 +149,9 @@ bool MountProc(const std::string& root, std::string& err)
 // /tmp, say) is bound at the same place inside the sandbox.
 bool BindKept(const std::string& root, const std::string& path, int fd, std::string& err)
 {
-    std::string top = path.substr(1, path.find('/', 1) == std::string::npos
-                                         ? std::string::npos
-                                         : path.find('/', 1) - 1);
-    if (kPrivateTops.count(top) == 0)
-        return true;  // already visible through the mirrored top
+    std::string top =
+        path.substr(1, path.find('/', 1) == std::string::npos ? std::string::npos : path.find('/', 1) - 1);
+    if (kPrivateTops.count(top) == 0) return true;  // already visible through the mirrored top
     std::string dst = root + path;
     if (!MakeDirs(dst, 0755)) {
         err = Errno("mkdir " + dst);
@@ -186,10 +176,8 @@ bool MakeDirs(const std::string& path, unsigned mode)
         std::string::size_type next = path.find('/', pos + 1);
         cur = path.substr(0, next);
         pos = next;
-        if (cur.empty() || cur == "/")
-            continue;
-        if (mkdir(cur.c_str(), mode) != 0 && errno != EEXIST)
-            return false;
+        if (cur.empty() || cur == "/") continue;
+        if (mkdir(cur.c_str(), mode) != 0 && errno != EEXIST) return false;
     }
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -223,27 +211,23 @@ bool BuildRoot(const RootSpec& spec, std::string& err)
     std::set<std::string> names;
     while (struct dirent* e = readdir(top)) {
         std::string name = e->d_name;
-        if (name != "." && name != ".." && kPrivateTops.count(name) == 0)
-            names.insert(name);
+        if (name != "." && name != ".." && kPrivateTops.count(name) == 0) names.insert(name);
     }
     closedir(top);
     for (const std::string& name : names)
-        if (!MirrorHostTop(root, name, err))
-            return false;
+        if (!MirrorHostTop(root, name, err)) return false;
 
     std::string size = "size=" + std::to_string(spec.tmpfsKb) + "k";
-    if (!MountTmpfs(root + "/plx", "mode=0755," + size, err) ||
-        !MountTmpfs(root + "/tmp", "mode=1777," + size, err) ||
-        !MountTmpfs(root + "/run", "mode=0755,size=1024k", err) ||
-        !BuildDev(root, spec.tmpfsKb, spec.devices, err) || !MountProc(root, err))
+    if (!MountTmpfs(root + "/plx", "mode=0755," + size, err) || !MountTmpfs(root + "/tmp", "mode=1777," + size, err) ||
+        !MountTmpfs(root + "/run", "mode=0755,size=1024k", err) || !BuildDev(root, spec.tmpfsKb, spec.devices, err) ||
+        !MountProc(root, err))
         return false;
     if (mkdir((root + "/sys").c_str(), 0555) != 0) {
         err = Errno("mkdir /sys");
         return false;
     }
     for (const auto& kept : spec.keep)
-        if (!BindKept(root, kept.first, kept.second, err))
-            return false;
+        if (!BindKept(root, kept.first, kept.second, err)) return false;
     // Only /plx, /tmp, /run and /dev stay writable.
     if (mount(nullptr, root.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID, nullptr) != 0) {
         err = Errno("remount the root read-only");

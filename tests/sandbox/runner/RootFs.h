@@ -11,9 +11,9 @@
 bool EnterPrivateNamespaces(std::string& err);
 
 struct RootSpec {
-    std::string root;                   // where the new root is built (already private)
-    long tmpfsKb = 65536;               // size of /plx and /tmp
-    std::vector<std::string> devices;   // extra names under /dev
+    std::string root;                               // where the new root is built (already private)
+    long tmpfsKb = 65536;                           // size of /plx and /tmp
+    std::vector<std::string> devices;               // extra names under /dev
     std::vector<std::pair<std::string, int>> keep;  // host path, O_PATH descriptor
 };
 

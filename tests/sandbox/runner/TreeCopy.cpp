@@ -22,8 +22,7 @@ bool CopyFile(int srcDir, int dstDir, const std::string& name, mode_t mode, std:
         return false;
     }
     unlinkat(dstDir, name.c_str(), 0);
-    int out = openat(dstDir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                     mode & 07777);
+    int out = openat(dstDir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
     if (out < 0) {
         err = Errno("create " + name);
         close(in);
@@ -33,19 +32,16 @@ bool CopyFile(int srcDir, int dstDir, const std::string& name, mode_t mode, std:
     bool ok = true;
     for (;;) {
         ssize_t n = read(in, buf, sizeof buf);
-        if (n == 0)
-            break;
+        if (n == 0) break;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             err = Errno("read " + name);
             ok = false;
             break;
         }
         for (ssize_t done = 0; done < n;) {
             ssize_t w = write(out, buf + done, n - done);
-            if (w < 0 && errno == EINTR)
-                continue;
+            if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
                 err = Errno("write " + name);
                 ok = false;
@@ -53,8 +49,7 @@ bool CopyFile(int srcDir, int dstDir, const std::string& name, mode_t mode, std:
             }
             done += w;
         }
-        if (!ok)
-            break;
+        if (!ok) break;
     }
     fchmod(out, mode & 07777);
     close(in);
@@ -67,8 +62,8 @@ bool CopyFile(int srcDir, int dstDir, const std::string& name, mode_t mode, std:
 
 }  // namespace
 
-bool CopyTree(int srcDir, int dstDir, bool sameDevice, const std::string& shownPrefix,
-              LinkList* links, std::string& err)
+bool CopyTree(int srcDir, int dstDir, bool sameDevice, const std::string& shownPrefix, LinkList* links,
+              std::string& err)
 {
     struct stat self;
     if (fstat(srcDir, &self) != 0) {
@@ -78,22 +73,18 @@ bool CopyTree(int srcDir, int dstDir, bool sameDevice, const std::string& shownP
     int listFd = dup(srcDir);
     DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
     if (!dir) {
-        if (listFd >= 0)
-            close(listFd);
+        if (listFd >= 0) close(listFd);
         err = Errno("list " + shownPrefix);
         return false;
     }
     bool ok = true;
     while (struct dirent* e = readdir(dir)) {
         std::string name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
+        if (name == "." || name == "..") continue;
         std::string shown = shownPrefix + "/" + name;
         struct stat st;
-        if (fstatat(srcDir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (sameDevice && st.st_dev != self.st_dev)
-            continue;
+        if (fstatat(srcDir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (sameDevice && st.st_dev != self.st_dev) continue;
         if (S_ISDIR(st.st_mode)) {
             if (mkdirat(dstDir, name.c_str(), 0755) != 0 && errno != EEXIST) {
                 err = Errno("mkdir " + shown);
@@ -109,12 +100,9 @@ bool CopyTree(int srcDir, int dstDir, bool sameDevice, const std::string& shownP
                 ok = CopyTree(sub, dsub, sameDevice, shown, links, err);
                 fchmod(dsub, st.st_mode & 07777);
             }
-            if (sub >= 0)
-                close(sub);
-            if (dsub >= 0)
-                close(dsub);
-            if (!ok)
-                break;
+            if (sub >= 0) close(sub);
+            if (dsub >= 0) close(dsub);
+            if (!ok) break;
         } else if (S_ISREG(st.st_mode)) {
             if (!CopyFile(srcDir, dstDir, name, st.st_mode, err)) {
                 err = shown + ": " + err;
@@ -124,8 +112,7 @@ bool CopyTree(int srcDir, int dstDir, bool sameDevice, const std::string& shownP
         } else if (S_ISLNK(st.st_mode)) {
             char target[4096];
             ssize_t n = readlinkat(srcDir, name.c_str(), target, sizeof target - 1);
-            if (n < 0)
-                continue;
+            if (n < 0) continue;
             target[n] = '\0';
             unlinkat(dstDir, name.c_str(), 0);
             if (symlinkat(target, dstDir, name.c_str()) != 0) {
@@ -133,8 +120,7 @@ bool CopyTree(int srcDir, int dstDir, bool sameDevice, const std::string& shownP
                 ok = false;
                 break;
             }
-            if (links)
-                links->emplace_back(shown, target);
+            if (links) links->emplace_back(shown, target);
         }
     }
     closedir(dir);

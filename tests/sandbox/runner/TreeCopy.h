@@ -11,5 +11,5 @@ using LinkList = std::vector<std::pair<std::string, std::string>>;  // path, tar
 // into dstDir. With sameDevice, entries on another file system (mount points:
 // binds, kept paths) are left out. Every symlink copied is added to links,
 // named shownPrefix + its path below srcDir.
-bool CopyTree(int srcDir, int dstDir, bool sameDevice, const std::string& shownPrefix,
-              LinkList* links, std::string& err);
+bool CopyTree(int srcDir, int dstDir, bool sameDevice, const std::string& shownPrefix, LinkList* links,
+              std::string& err);

@@ -45,16 +45,14 @@ std::string Errno(const std::string& what)
 int OpenOrDie(const std::string& path, int flags, mode_t mode = 0644)
 {
     int fd = open(path.c_str(), flags | O_CLOEXEC, mode);
-    if (fd < 0)
-        Die(Errno("open " + path));
+    if (fd < 0) Die(Errno("open " + path));
     return fd;
 }
 
 int DupOrDie(int fd)
 {
     int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    if (copy < 0)
-        Die(Errno("dup"));
+    if (copy < 0) Die(Errno("dup"));
     return copy;
 }
 
@@ -66,8 +64,7 @@ void SetVar(std::vector<std::string>& env, const std::string& name, const std::s
             break;
         }
     }
-    if (value)
-        env.push_back(name + "=" + *value);
+    if (value) env.push_back(name + "=" + *value);
 }
 
 std::vector<std::string> BuildEnvironment(const Options& opt)
@@ -90,19 +87,16 @@ std::vector<std::string> BuildEnvironment(const Options& opt)
         std::string data;
         char buf[65536];
         ssize_t n;
-        while ((n = read(fd, buf, sizeof buf)) > 0)
-            data.append(buf, n);
+        while ((n = read(fd, buf, sizeof buf)) > 0) data.append(buf, n);
         close(fd);
         std::string::size_type pos = 0;
         while (pos < data.size()) {
             std::string::size_type end = data.find('\0', pos);
-            if (end == std::string::npos)
-                end = data.size();
+            if (end == std::string::npos) end = data.size();
             std::string entry = data.substr(pos, end - pos);
             pos = end + 1;
             std::string::size_type eq = entry.find('=');
-            if (entry.empty() || eq == 0)
-                continue;
+            if (entry.empty() || eq == 0) continue;
             if (eq == std::string::npos) {
                 SetVar(env, entry, nullptr);
             } else {
@@ -111,10 +105,8 @@ std::vector<std::string> BuildEnvironment(const Options& opt)
             }
         }
     }
-    for (const auto& kv : opt.env)
-        SetVar(env, kv.first, &kv.second);
-    for (const std::string& name : opt.unset)
-        SetVar(env, name, nullptr);
+    for (const auto& kv : opt.env) SetVar(env, kv.first, &kv.second);
+    for (const std::string& name : opt.unset) SetVar(env, name, nullptr);
     return env;
 }
 
@@ -127,27 +119,23 @@ std::string Dirname(const std::string& path)
 void CopyIn(int inputFd, const char* name)
 {
     int src = openat(inputFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (src < 0)
-        return;  // nothing staged there
+    if (src < 0) return;  // nothing staged there
     std::string dstPath = std::string(kRoot) + "/" + name;
     int dst = OpenOrDie(dstPath, O_RDONLY | O_DIRECTORY);
     std::string err;
-    if (!CopyTree(src, dst, false, std::string("/") + name, nullptr, err))
-        Die("copy in: " + err);
+    if (!CopyTree(src, dst, false, std::string("/") + name, nullptr, err)) Die("copy in: " + err);
     close(src);
     close(dst);
 }
 
 void CopyOut(int outputFd, const char* name, LinkList& links)
 {
-    if (mkdirat(outputFd, name, 0755) != 0 && errno != EEXIST)
-        Die(Errno(std::string("create output ") + name));
+    if (mkdirat(outputFd, name, 0755) != 0 && errno != EEXIST) Die(Errno(std::string("create output ") + name));
     int dst = openat(outputFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::string srcPath = std::string(kRoot) + "/" + name;
     int src = OpenOrDie(srcPath, O_RDONLY | O_DIRECTORY);
     std::string err;
-    if (dst < 0 || !CopyTree(src, dst, true, std::string("/") + name, &links, err))
-        Die("copy out: " + err);
+    if (dst < 0 || !CopyTree(src, dst, true, std::string("/") + name, &links, err)) Die("copy out: " + err);
     close(src);
     close(dst);
 }
@@ -166,8 +154,7 @@ void InstallStopHandlers()
     struct sigaction sa = {};
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
 // Waits for the child up to timeoutMs (0: no limit); returns false on timeout.
@@ -185,25 +172,23 @@ bool WaitWithTimeout(pid_t pid, long timeoutMs, int& status)
             finished = true;
             break;
         }
-        if (r < 0 && errno != EINTR)
-            Die(Errno("waitpid"));
+        if (r < 0 && errno != EINTR) Die(Errno("waitpid"));
         if (g_stopRequested && killAt == never) {
             kill(-pid, SIGTERM);
             killAt = Clock::now() + std::chrono::seconds(5);
         }
         Clock::time_point now = Clock::now();
-        if (now >= deadline)
-            break;
+        if (now >= deadline) break;
         if (now >= killAt) {
             kill(-pid, SIGKILL);
             kill(pid, SIGKILL);
         }
         Clock::time_point wake = std::min(deadline, killAt);
-        long left = wake == never ? 1000
-                                  : static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                          wake - now).count()) + 1;
-        if (left > 1000)
-            left = 1000;
+        long left =
+            wake == never
+                ? 1000
+                : static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()) + 1;
+        if (left > 1000) left = 1000;
         if (pidfd >= 0) {
             struct pollfd p = {pidfd, POLLIN, 0};
             poll(&p, 1, static_cast<int>(left));
@@ -211,8 +196,7 @@ bool WaitWithTimeout(pid_t pid, long timeoutMs, int& status)
             usleep(2000);
         }
     }
-    if (pidfd >= 0)
-        close(pidfd);
+    if (pidfd >= 0) close(pidfd);
     return finished;
 }
 
@@ -221,25 +205,19 @@ bool WaitWithTimeout(pid_t pid, long timeoutMs, int& status)
 int main(int argc, char** argv)
 {
     Options opt;
-    if (!ParseOptions(argc, argv, opt))
-        return 3;
-    if (geteuid() != 0)
-        Die("must run as root");
+    if (!ParseOptions(argc, argv, opt)) return 3;
+    if (geteuid() != 0) Die("must run as root");
 
     // Host files are opened before the namespaces change the view.
     ChildSetup child;
     child.stdinFd = OpenOrDie(opt.stdinPath, O_RDONLY);
-    child.stdoutFd = opt.stdoutPath.empty() ? DupOrDie(1)
-                                            : OpenOrDie(opt.stdoutPath, O_WRONLY | O_CREAT | O_TRUNC);
-    child.stderrFd = opt.stderrPath.empty() ? DupOrDie(2)
-                                            : OpenOrDie(opt.stderrPath, O_WRONLY | O_CREAT | O_TRUNC);
-    int reportFd = opt.report.empty() ? DupOrDie(2)
-                                      : OpenOrDie(opt.report, O_WRONLY | O_CREAT | O_TRUNC);
+    child.stdoutFd = opt.stdoutPath.empty() ? DupOrDie(1) : OpenOrDie(opt.stdoutPath, O_WRONLY | O_CREAT | O_TRUNC);
+    child.stderrFd = opt.stderrPath.empty() ? DupOrDie(2) : OpenOrDie(opt.stderrPath, O_WRONLY | O_CREAT | O_TRUNC);
+    int reportFd = opt.report.empty() ? DupOrDie(2) : OpenOrDie(opt.report, O_WRONLY | O_CREAT | O_TRUNC);
     int inputFd = opt.input.empty() ? -1 : OpenOrDie(opt.input, O_RDONLY | O_DIRECTORY);
     int outputFd = -1;
     if (!opt.output.empty()) {
-        if (!MakeDirs(opt.output, 0755))
-            Die(Errno("create " + opt.output));
+        if (!MakeDirs(opt.output, 0755)) Die(Errno("create " + opt.output));
         outputFd = OpenOrDie(opt.output, O_RDONLY | O_DIRECTORY);
     }
     child.env = BuildEnvironment(opt);
@@ -255,8 +233,7 @@ int main(int argc, char** argv)
     child.argv.insert(child.argv.end(), opt.argv.begin(), opt.argv.end());
 
     std::string err;
-    if (!EnterPrivateNamespaces(err))
-        Die(err);
+    if (!EnterPrivateNamespaces(err)) Die(err);
     // Mount sources are opened inside the new namespace (a bind needs a mount
     // of its own namespace) but before the root tmpfs hides the host's /tmp.
     for (const auto& bind : opt.binds) {
@@ -270,13 +247,11 @@ int main(int argc, char** argv)
     spec.devices = opt.devices;
     for (const std::string& path : opt.keep) {
         char* real = realpath(path.c_str(), nullptr);
-        if (!real)
-            Die(Errno("keep " + path));
+        if (!real) Die(Errno("keep " + path));
         spec.keep.emplace_back(real, OpenOrDie(real, O_PATH | O_DIRECTORY));
         std::free(real);
     }
-    if (!BuildRoot(spec, err))
-        Die(err);
+    if (!BuildRoot(spec, err)) Die(err);
     if (inputFd >= 0) {
         CopyIn(inputFd, "plx");
         CopyIn(inputFd, "tmp");
@@ -284,16 +259,13 @@ int main(int argc, char** argv)
     }
 
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        Die(Errno("pipe"));
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) Die(Errno("pipe"));
     child.errorPipe = pipeFds[1];
     std::fflush(nullptr);
     InstallStopHandlers();
     pid_t pid = fork();
-    if (pid < 0)
-        Die(Errno("fork"));
-    if (pid == 0)
-        RunChild(child);
+    if (pid < 0) Die(Errno("fork"));
+    if (pid == 0) RunChild(child);
     close(pipeFds[1]);
 
     int status = 0;
@@ -309,10 +281,8 @@ int main(int argc, char** argv)
     std::string setupError;
     char buf[4096];
     ssize_t n;
-    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0)
-        setupError.append(buf, n);
-    if (!setupError.empty())
-        Die(setupError + " (the program was not started)");
+    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) setupError.append(buf, n);
+    if (!setupError.empty()) Die(setupError + " (the program was not started)");
 
     LinkList links;
     if (outputFd >= 0) {
@@ -327,8 +297,7 @@ int main(int argc, char** argv)
         report += "signal " + std::to_string(WTERMSIG(status)) + "\ntimedout 0\n";
     else
         report += "exit " + std::to_string(WEXITSTATUS(status)) + "\ntimedout 0\n";
-    for (const auto& link : links)
-        report += "link " + link.first + "\t" + link.second + "\n";
+    for (const auto& link : links) report += "link " + link.first + "\t" + link.second + "\n";
     if (write(reportFd, report.data(), report.size()) != static_cast<ssize_t>(report.size()))
         Die(Errno("write the report"));
     return 0;
