@@ -10,6 +10,8 @@ namespace bench_config {
 
 const int DRIVERS = 20;
 const int DEVICES = 8;
+const int ATTACH_TAGS = 30;  // per device; with TREND_PENS, 500 channels make about 4.8 MB
+const int TREND_PENS = 14;
 
 inline std::string Driver(int d)
 {
@@ -43,9 +45,9 @@ inline std::string Config(int channels)
         for (int i = 1; i <= DEVICES; ++i) {
             ini << "[Options USO" << i << " Channel" << n << "]\naddress=" << i << "\nperiod=1000\n";
             ini << "[Attach USO" << i << " Channel" << n << "]\n";
-            for (int k = 1; k <= 5; ++k) ini << "ВД" << k << "=Value" << k << "(" << i << "," << k << "),koef=1\n";
+            for (int k = 1; k <= ATTACH_TAGS; ++k) ini << "ВД" << k << "=Value" << k << "(" << i << "," << k << "),koef=1\n";
             ini << "[Trend USO" << i << " Channel" << n << "]\n";
-            for (int k = 1; k <= 3; ++k)
+            for (int k = 1; k <= TREND_PENS; ++k)
                 ini << "Смп" << i << ".Перо" << k << "=Value" << k << "(" << i << "," << k << ")\n";
         }
     }

@@ -23,11 +23,12 @@ function(kordal_program target destdir)
   install(TARGETS ${target} RUNTIME DESTINATION ${destdir})
 endfunction()
 
-# kordal_cgi(<target> <install dir> SOURCES ...): a page CGI on libTolvan, libPelmar and libUI.
+# kordal_cgi(<target> <install dir> SOURCES ...): a page CGI on libTolvan, libPelmar
+# and libUI, with the page heap (lib/common/PageHeap.cpp).
 function(kordal_cgi target destdir)
   cmake_parse_arguments(P "" "OUTPUT" "SOURCES;LIBS" ${ARGN})
   kordal_program(${target} ${destdir} SOURCES ${P_SOURCES} OUTPUT ${P_OUTPUT}
-                 LIBS Tolvan Pelmar UI ${P_LIBS})
+                 LIBS Tolvan Pelmar UI kordal_page_heap ${P_LIBS})
 endfunction()
 
 # kordal_library(<target> SOURCES ...): one of our shared libraries.

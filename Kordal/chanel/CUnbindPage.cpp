@@ -45,10 +45,15 @@ void CUnbindPage::Build()
         if (requestKind != Kind::None && kind != requestKind) return true;
         return !SamePort(PortOfSection(kind, &keys), MakePort(kind, comNumber, addrRemote, portRemote, portLocal));
     };
-    AfterCopy list = [](const SECTIONS& rebuilt) {
-        std::string text;
-        for (const auto& section : rebuilt) text += HtmlEscape(section.first) + "\n";
-        text += std::string(58, '-') + "\n";
+    std::string text;  // the listing, which grows with every kept channel
+    AfterCopy list = [&text](const SECTIONS& rebuilt) {
+        text.clear();
+        for (const auto& section : rebuilt) {
+            AppendHtmlEscaped(text, section.first);
+            text += '\n';
+        }
+        text.append(58, '-');
+        text += '\n';
         PrintPage(text);
     };
     RebuildChannels(*kordalIni, keep, list);

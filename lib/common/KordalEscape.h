@@ -3,12 +3,34 @@
 #include <cstdio>
 #include <string>
 
-// Text for HTML element content and quoted attribute values.
-inline std::string HtmlEscape(const std::string& text)
+namespace KordalEscapeDetail {
+
+struct CharSet {
+    bool has[256];
+};
+
+constexpr CharSet HtmlSpecial()
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
+    CharSet set{};
+    set.has[static_cast<unsigned char>('&')] = set.has[static_cast<unsigned char>('<')] = true;
+    set.has[static_cast<unsigned char>('>')] = set.has[static_cast<unsigned char>('"')] = true;
+    set.has[static_cast<unsigned char>('\'')] = true;
+    return set;
+}
+
+inline constexpr CharSet HTML_SPECIAL = HtmlSpecial();
+
+}  // namespace KordalEscapeDetail
+
+// Appends text escaped for HTML element content and quoted attribute values.
+inline void AppendHtmlEscaped(std::string& out, const std::string& text)
+{
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && !KordalEscapeDetail::HTML_SPECIAL.has[static_cast<unsigned char>(text[i])]) ++i;
+    out.append(text, 0, i);
+    for (; i < n; ++i) {
+        const char c = text[i];
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -18,6 +40,14 @@ inline std::string HtmlEscape(const std::string& text)
         default: out += c;
         }
     }
+}
+
+// Text for HTML element content and quoted attribute values.
+inline std::string HtmlEscape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    AppendHtmlEscaped(out, text);
     return out;
 }
 

@@ -7,19 +7,13 @@
 #include <functional>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KORDAL_TEARDOWN_AT_EXIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORDAL_TEARDOWN_AT_EXIT 1
-#endif
-#endif
+#include "SanitizerBuild.h"
 
 // Takes an object made with new that lives until the process ends.
 template <class Object>
 Object& LeaveToExit(Object* object)
 {
-#ifdef KORDAL_TEARDOWN_AT_EXIT
+#ifdef KORDAL_SANITIZER_BUILD
     struct Held {
         std::vector<std::function<void()>> deleters;
         ~Held()

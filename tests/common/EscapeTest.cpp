@@ -18,6 +18,30 @@ TEST(CommonEscape, HtmlEscapesMarkupCharactersOnly)
     EXPECT_EQ(HtmlEscape(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
+// Every byte but the five markup characters passes unchanged, before and
+// after the first one that is escaped; appending keeps what was there.
+TEST(CommonEscape, HtmlAppendsEveryOtherByteUnchanged)
+{
+    std::string all, expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            all += c;
+            switch (c) {
+            case '&': expected += "&amp;"; break;
+            case '<': expected += "&lt;"; break;
+            case '>': expected += "&gt;"; break;
+            case '"': expected += "&quot;"; break;
+            case '\'': expected += "&#39;"; break;
+            default: expected += c;
+            }
+        }
+    std::string out = "kept";
+    AppendHtmlEscaped(out, all);
+    EXPECT_EQ(out, "kept" + expected);
+    EXPECT_EQ(HtmlEscape(all), expected);
+}
+
 // Display text keeps well-formed character references and escapes everything
 // else as HtmlEscape does.
 TEST(CommonEscape, TextKeepsCharacterReferences)
