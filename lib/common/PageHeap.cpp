@@ -10,8 +10,8 @@
 // marked for transparent huge pages where the kernel has them: a few 2 MB
 // faults instead of thousands of 4 KB ones. Larger blocks, and every block once the
 // region is full or could not be reserved, come from malloc. A block of n
-// bytes is aligned to the largest power of two dividing n, up to 16: the
-// alignment of any object of that size. Sanitizer builds keep their own
+// bytes is aligned to the largest power of two dividing n, up to 16: enough
+// for any object of that size. Sanitizer builds keep their own
 // allocator: this file then defines nothing.
 #include "SanitizerBuild.h"
 

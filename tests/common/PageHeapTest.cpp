@@ -24,13 +24,15 @@ namespace {
 #define SKIP_IN_SANITIZER_BUILD()
 #endif
 
+const uintptr_t NEW_ALIGNMENT = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
 // The alignment an object of n bytes may need: the largest power of two
-// dividing n, up to 16 (none for 0 bytes).
+// dividing n, up to the default new alignment (none for 0 bytes).
 uintptr_t NeededAlignment(size_t n)
 {
     if (n == 0) return 1;
     uintptr_t a = 1;
-    while (a < 16 && n % (a * 2) == 0) a *= 2;
+    while (a < NEW_ALIGNMENT && n % (a * 2) == 0) a *= 2;
     return a;
 }
 
@@ -101,7 +103,7 @@ TEST(PageHeap, LargeAndOverAlignedBlocks)
     SKIP_IN_SANITIZER_BUILD();
     for (size_t n : {257u, 4096u, 1u << 20}) {
         void* p = ::operator new(n);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << n;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % NEW_ALIGNMENT, 0u) << n;
         Fill(p, n, 7);
         EXPECT_TRUE(Holds(p, n, 7));
         ::operator delete(p);
@@ -122,7 +124,8 @@ TEST(PageHeap, LargeAndOverAlignedBlocks)
 TEST(PageHeap, ExhaustedMemoryThrowsOrGivesNull)
 {
     SKIP_IN_SANITIZER_BUILD();
-    const size_t TOO_MUCH = std::numeric_limits<size_t>::max() / 2;
+    volatile size_t unknown = std::numeric_limits<size_t>::max() - 4096;  // more than any malloc gives
+    const size_t TOO_MUCH = unknown;
     void* p = nullptr;
     EXPECT_THROW(p = ::operator new(TOO_MUCH), std::bad_alloc);
     EXPECT_EQ(p, nullptr);
@@ -133,6 +136,9 @@ TEST(PageHeap, ExhaustedMemoryThrowsOrGivesNull)
 TEST(PageHeap, ThreadsShareItSafely)
 {
     SKIP_IN_SANITIZER_BUILD();
+#ifdef KORDAL_UNDER_EMULATOR
+    GTEST_SKIP() << "qemu-arm's user-mode emulation crashes on starting a thread here (even a bare std::thread)";
+#endif
     auto work = [](unsigned id, bool* ok) {
         std::vector<std::pair<void*, size_t>> blocks;
         for (unsigned i = 0; i < 20000; ++i) {
