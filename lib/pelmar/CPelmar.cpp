@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <string_view>
 #include <sys/stat.h>
@@ -85,12 +86,24 @@ private:
             return;
         }
         if (!eq || eq == p) return;  // no key line: ignored
-        // A saved file is sorted, so new sections and keys go at the end:
-        // with that hint an insert costs one comparison instead of a search.
-        if (!keys_) keys_ = &sections_.try_emplace(sections_.end(), section_)->second;
+        // Sections and keys mostly come in ascending runs (a saved file is
+        // sorted throughout), so each goes in just after the one before:
+        // with that hint an insert costs two comparisons instead of a search.
+        if (!keys_) {
+            lastSection_ = sections_.try_emplace(AfterLast(sections_, lastSection_), section_);
+            keys_ = &lastSection_->second;
+            lastKey_ = keys_->end();
+        }
         key_.assign(p, eq - p);
+        lastKey_ = keys_->try_emplace(AfterLast(*keys_, lastKey_), key_);
         const char* v = eq + 1;
-        Add(keys_->try_emplace(keys_->end(), key_)->second, std::string_view(v, p + n - v));
+        Add(lastKey_->second, std::string_view(v, p + n - v));
+    }
+
+    template <class Map>
+    static typename Map::iterator AfterLast(Map& map, typename Map::iterator last)
+    {
+        return last == map.end() ? last : std::next(last);
     }
 
     // Appends value unless the list holds it already; long lists get an
@@ -119,6 +132,8 @@ private:
     std::string carry_;    // the start of a line that the next piece goes on with
     std::string section_;  // the current section; key lines before any section line go to ""
     KEYS* keys_ = nullptr;
+    SECTIONS::iterator lastSection_ = sections_.end();  // the section and key inserted last
+    KEYS::iterator lastKey_;
     std::string key_;
     std::unordered_map<const std::list<std::string>*, std::unordered_set<std::string_view>> index_;
 };
