@@ -23,6 +23,7 @@ void CEthChanelListNode::RenderTo(std::string& out)
                 udp->SetLast(true);
         }
         (*it)->RenderTo(out);
+        TreeMarkup::Spill(out);
     }
     TreeMarkup::Close(out);
 }

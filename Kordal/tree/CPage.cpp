@@ -11,10 +11,11 @@
 #include "CTreeBuilder.h"
 #include "KordalPaths.h"
 #include "LeaveToExit.h"
+#include "TreeMarkup.h"
 
 namespace {
 
-const size_t MAX_RESERVE = 16 << 20;
+const size_t MAX_PORT = 64 << 10;  // room for the usual port's items past SPILL_AT
 
 size_t CountNodes(const CTreeNode& node)
 {
@@ -52,11 +53,14 @@ void CPage::BuildTree()
 
     CTree& tree = LeaveToExit(new CTree);
     CTreeBuilder(model.sections, index).Build(tree, ports.ports);
-    // One buffer for the whole tree, reserved for the usual item size, so
-    // a large tree is not copied while it grows.
+    // One buffer, reserved for the usual item size up to the size at which
+    // it goes out port by port, so that it is not copied while it grows.
     std::string html;
-    html.reserve(std::min<size_t>(CountNodes(tree) * 512, MAX_RESERVE));
-    tree.RenderTo(html);
+    html.reserve(std::min<size_t>(CountNodes(tree) * 512, TreeMarkup::SPILL_AT + MAX_PORT));
+    {
+        TreeMarkup::SpillTo spill(html);
+        tree.RenderTo(html);
+    }
     std::cout.write(html.data(), static_cast<std::streamsize>(html.size()));
     std::cout.flush();
 }

@@ -1,5 +1,7 @@
 #include "TreeMarkup.h"
 
+#include <iostream>
+
 #include "CSerialChanelNode.h"
 #include "CTCPChanelNode.h"
 #include "CUDPChanelNode.h"
@@ -9,13 +11,28 @@ namespace TreeMarkup {
 
 void AppendEscaped(std::string& out, const std::string& text)
 {
-    for (char c : text) {
-        if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') {
-            out += HtmlEscape(text);
-            return;
-        }
-    }
-    out += text;  // the usual case: nothing to escape, no copy
+    AppendHtmlEscaped(out, text);
+}
+
+namespace {
+std::string* spillBuffer = nullptr;
+}
+
+SpillTo::SpillTo(std::string& buffer)
+{
+    spillBuffer = &buffer;
+}
+
+SpillTo::~SpillTo()
+{
+    spillBuffer = nullptr;
+}
+
+void Spill(std::string& out)
+{
+    if (&out != spillBuffer || out.size() < SPILL_AT) return;
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    out.clear();
 }
 
 void Open(std::string& out, const char* itemTag)

@@ -18,6 +18,20 @@ void Close(std::string& out);
 // Appends text escaped as HtmlEscape does.
 void AppendEscaped(std::string& out, const std::string& text);
 
+// While a page renders into buffer, the list nodes hand it to Spill after
+// each port: once it holds SPILL_AT bytes it goes to standard output and is
+// emptied, so that a large tree is not held whole. Other buffers (a node's
+// Render) are left alone.
+const size_t SPILL_AT = 256 << 10;
+class SpillTo {
+public:
+    explicit SpillTo(std::string& buffer);
+    ~SpillTo();
+    SpillTo(const SpillTo&) = delete;
+    SpillTo& operator=(const SpillTo&) = delete;
+};
+void Spill(std::string& out);
+
 // The anchor of a driver, device or tag-list node whose port is the given
 // node: three tabs, "<a ", attributes (with a blank after them when not
 // empty), the href of script with the port's query and sectionName, the

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
+#include <sstream>
 #include <list>
 #include <string>
 
 #include "CDriversDescriptionParser.h"
 #include "CTree.h"
 #include "CTreeBuilder.h"
+#include "TreeMarkup.h"
 #include "TreeOutline.h"
 #include "TreeWorkDir.h"
 
@@ -240,4 +243,41 @@ TEST_F(TreeBuilder, NetworkEndpointOrder)
               "  M(RTU) Channel3 '(Modbus RTU)'\n"
               "tcp t;1\n"
               "tcp s;1\n");
+}
+
+// A large tree goes out port by port while it renders; what goes out and
+// what is left make exactly the tree rendered in one piece.
+TEST_F(TreeBuilder, LargeTreeGoesOutInPiecesUnchanged)
+{
+    std::string ini;
+    for (int n = 1; n <= 4000; ++n) {
+        const std::string num = std::to_string(n);
+        if (n % 2)
+            ini += "[Channel" + num + " tcp]\nIP_addr_remote=10.0." + std::to_string(n / 250) + "." +
+                   std::to_string(n % 250) + "\nIP_port=502\n";
+        else
+            ini += "[Channel" + num + " serial]\ncom_number=" + std::to_string(n % 4 + 1) + "\n";
+        ini += "[Options Channel" + num + "]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=8\n";
+    }
+    Pelmar::SECTIONS sections = Model(ini);
+    CTree tree;
+    CTreeBuilder(sections, index, dev).Build(tree, {0, 1});
+    const std::string whole = tree.Render();
+    ASSERT_GT(whole.size(), 3 * TreeMarkup::SPILL_AT);
+
+    std::ostringstream spilled;
+    std::streambuf* const console = std::cout.rdbuf(spilled.rdbuf());
+    std::string rest;
+    {
+        TreeMarkup::SpillTo spill(rest);
+        tree.RenderTo(rest);
+    }
+    std::cout.rdbuf(console);
+    EXPECT_GE(spilled.str().size(), 2 * TreeMarkup::SPILL_AT);
+    EXPECT_LT(rest.size(), whole.size() / 2);
+    EXPECT_EQ(spilled.str() + rest, whole);
+
+    std::string other;  // a buffer that was not named spills nothing
+    tree.RenderTo(other);
+    EXPECT_EQ(other, whole);
 }
