@@ -14,9 +14,10 @@
 // prints the ratio, which should be about 3 or less. The time per megabyte
 // stays flat as the file grows (Load and Save are single passes).
 //
-// A last line times both as fresh processes, as a CGI runs: there the first
-// touch of the model's memory (page faults) adds a cost that iconv, which
-// keeps little in memory, does not have.
+// A last line times both as fresh processes, as a CGI runs (this program
+// allocates as the page CGIs do): there the first touch of the model's
+// memory (page faults) adds a cost that iconv, which keeps little in memory,
+// does not have.
 #include "CPelmar.h"
 
 #include <chrono>
