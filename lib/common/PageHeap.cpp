@@ -132,21 +132,29 @@ void GiveSmall(void* p)
     region.free[c] = b;
 }
 
+// After an allocation failed: runs the new handler, if any; false when there
+// is none or it gave up, so that the allocation fails.
+bool TryNewHandler() noexcept
+{
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) return false;
+    try {
+        handler();
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 void* Allocate(size_t n) noexcept
 {
-    for (;;) {
+    do {
         void* p = nullptr;
         if (n <= SMALL_MAX) p = TakeSmall(n == 0 ? 1 : (n + STEP - 1) / STEP);
         if (!p) p = std::malloc(n == 0 ? 1 : n);
         if (p) return p;
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) return nullptr;
-        try {
-            handler();
-        } catch (...) {
-            return nullptr;
-        }
-    }
+    } while (TryNewHandler());
+    return nullptr;
 }
 
 void Release(void* p) noexcept
@@ -162,17 +170,11 @@ void* AllocateAligned(size_t n, std::align_val_t al) noexcept
 {
     size_t align = static_cast<size_t>(al);
     if (align < sizeof(void*)) align = sizeof(void*);
-    for (;;) {
+    do {
         void* p = nullptr;
         if (posix_memalign(&p, align, n == 0 ? 1 : n) == 0) return p;
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) return nullptr;
-        try {
-            handler();
-        } catch (...) {
-            return nullptr;
-        }
-    }
+    } while (TryNewHandler());
+    return nullptr;
 }
 
 }  // namespace

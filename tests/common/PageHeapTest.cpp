@@ -131,6 +131,18 @@ TEST(PageHeap, ExhaustedMemoryThrowsOrGivesNull)
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(::operator new(TOO_MUCH, std::nothrow), nullptr);
     EXPECT_EQ(::operator new[](TOO_MUCH, std::nothrow), nullptr);
+
+    // A new handler is asked until it gives up by taking itself away.
+    static int calls;
+    calls = 0;
+    std::set_new_handler([] {
+        if (++calls == 3) std::set_new_handler(nullptr);
+    });
+    EXPECT_THROW(p = ::operator new(TOO_MUCH), std::bad_alloc);
+    EXPECT_EQ(calls, 3);
+    std::set_new_handler([] { throw std::bad_alloc(); });
+    EXPECT_EQ(::operator new(TOO_MUCH, std::align_val_t(64), std::nothrow), nullptr);
+    std::set_new_handler(nullptr);
 }
 
 TEST(PageHeap, ThreadsShareItSafely)
