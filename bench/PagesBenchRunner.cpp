@@ -1,7 +1,7 @@
 // Runs inside the sandbox for pages_bench: every page of a list as a fresh
 // process on two configurations in turn, each run followed by its floor,
 // iconv converting kordal.ini (for a page that saves, iconv writing a file
-// beside kordal.ini and syncing it).
+// beside kordal.ini and syncing it). The timed runs go round the pages.
 //
 //   pages_bench_runner STAGE RUNS PAGES INI1 INI2
 //
@@ -129,47 +129,54 @@ long Median(std::vector<long> times)
     return times[times.size() / 2];
 }
 
-// Runs one page; false (with the line printed) when it is broken.
-bool Measure(const std::string& stage, const Page& page, int runs, Configurations& configurations)
+// A checked run of a page on each configuration: it answers something and
+// ends cleanly. False, with the line printed, when it is broken.
+bool Check(const std::string& program, const Page& page, Configurations& configurations)
 {
-    const std::string program = stage + "/" + page.program;
-    const Request request[2] = {Request(page.query[0]), Request(page.query[1])};
-    Figures figures[2];
-    // A checked run first: the page answers something and ends cleanly.
     for (int c = 0; c < 2; ++c) {
         configurations.Use(c, page.saves);
-        bench_spawn::Spawned check = bench_spawn::Spawn({program.c_str()}, request[c].Envp(), PAGE_OUT);
+        bench_spawn::Spawned check = bench_spawn::Spawn({program.c_str()}, Request(page.query[c]).Envp(), PAGE_OUT);
         struct stat out = {};
         if (!check.ok || ::stat(PAGE_OUT, &out) != 0 || out.st_size == 0) {
             std::printf("%s BROKEN %s\n", page.name.c_str(), check.ok ? "answered nothing" : Why(check).c_str());
             return false;
         }
     }
-    for (int i = 0; i < runs; ++i) {
-        for (int c = 0; c < 2; ++c) {
-            configurations.Use(c, page.saves);
-            bench_spawn::Spawned run = bench_spawn::Spawn({program.c_str()}, request[c].Envp());
-            if (!run.ok) {
-                std::printf("%s BROKEN %s\n", page.name.c_str(), Why(run).c_str());
-                return false;
-            }
-            bench_spawn::Spawned floor = Floor(page.saves);
-            if (!floor.ok) {
-                std::printf("%s BROKEN the floor failed: %s\n", page.name.c_str(), Why(floor).c_str());
-                return false;
-            }
-            Figures& f = figures[c];
-            f.pageUs.push_back(run.us);
-            f.floorUs.push_back(floor.us);
-            f.pageKb = std::max(f.pageKb, run.maxRssKb);
-            f.floorKb = std::max(f.floorKb, floor.maxRssKb);
-        }
-    }
-    std::printf("%s", page.name.c_str());
-    for (const Figures& f : figures)
-        std::printf(" %ld %ld %ld %ld", Median(f.pageUs), Median(f.floorUs), f.pageKb, f.floorKb);
-    std::printf("\n");
     return true;
+}
+
+// One timed run of a page on each configuration, each followed by its
+// floor. False, with the line printed, when it is broken.
+bool RunOnce(const std::string& program, const Page& page, Configurations& configurations, Figures figures[2])
+{
+    for (int c = 0; c < 2; ++c) {
+        configurations.Use(c, page.saves);
+        bench_spawn::Spawned run = bench_spawn::Spawn({program.c_str()}, Request(page.query[c]).Envp());
+        if (!run.ok) {
+            std::printf("%s BROKEN %s\n", page.name.c_str(), Why(run).c_str());
+            return false;
+        }
+        bench_spawn::Spawned floor = Floor(page.saves);
+        if (!floor.ok) {
+            std::printf("%s BROKEN the floor failed: %s\n", page.name.c_str(), Why(floor).c_str());
+            return false;
+        }
+        Figures& f = figures[c];
+        f.pageUs.push_back(run.us);
+        f.floorUs.push_back(floor.us);
+        f.pageKb = std::max(f.pageKb, run.maxRssKb);
+        f.floorKb = std::max(f.floorKb, floor.maxRssKb);
+    }
+    return true;
+}
+
+void Print(const Page& page, const Figures figures[2])
+{
+    std::printf("%s", page.name.c_str());
+    for (int c = 0; c < 2; ++c)
+        std::printf(" %ld %ld %ld %ld", Median(figures[c].pageUs), Median(figures[c].floorUs), figures[c].pageKb,
+                    figures[c].floorKb);
+    std::printf("\n");
 }
 
 }  // namespace
@@ -197,11 +204,23 @@ int main(int argc, char** argv)
     }
     Copy(VKRCONF_INI, VKRCONF_KEPT);
     Configurations configurations(argv[4], argv[5]);
+    // Every page is checked in list order (the tree first: its first run
+    // makes the per-driver links), then the timed runs go round the pages,
+    // so that a spell of load on the machine touches every page alike.
+    const std::string stage = argv[1];
+    std::vector<bool> working;
+    for (const Page& page : pages) working.push_back(Check(stage + "/" + page.program, page, configurations));
+    std::vector<std::vector<Figures>> figures(pages.size(), std::vector<Figures>(2));
+    for (int i = 0; i < runs; ++i)
+        for (size_t p = 0; p < pages.size(); ++p)
+            if (working[p])
+                working[p] = RunOnce(stage + "/" + pages[p].program, pages[p], configurations, figures[p].data());
     bool ok = !pages.empty();
-    for (const Page& page : pages) {
-        ok = Measure(argv[1], page, runs, configurations) && ok;
-        std::fflush(stdout);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (working[p]) Print(pages[p], figures[p].data());
+        ok = ok && working[p];
     }
+    std::fflush(stdout);
     // Only the measurements go back: the large files stay in the sandbox.
     const char* const made[] = {argv[4], argv[5], VKRCONF_KEPT, FLOOR_OUT, PAGE_OUT, KORDAL_INI};
     for (const char* file : made) ::unlink(file);
