@@ -170,10 +170,7 @@ public:
             for (const auto& k : s.second) {
                 for (const std::string& v : k.second) {
                     if (v.empty()) continue;
-                    Text(k.first);
-                    pending_ += '=';
-                    Text(v);
-                    pending_ += '\n';
+                    KeyLine(k.first, v);
                     if (pending_.size() >= CHUNK && !Flush()) return false;
                 }
             }
@@ -183,6 +180,26 @@ public:
     }
 
 private:
+    // "key=value" and a line feed. The usual line has no NUL, line feed or
+    // carriage return: three searches over the line instead of three for
+    // each of its texts.
+    void KeyLine(const std::string& key, const std::string& value)
+    {
+        const size_t start = pending_.size();
+        pending_ += key;
+        pending_ += '=';
+        pending_ += value;
+        const char* line = pending_.data() + start;
+        const size_t n = pending_.size() - start;
+        if (std::memchr(line, '\0', n) || std::memchr(line, '\n', n) || std::memchr(line, '\r', n)) {
+            pending_.resize(start);
+            Text(key);
+            pending_ += '=';
+            Text(value);
+        }
+        pending_ += '\n';
+    }
+
     // A line feed or carriage return is written as a blank: no name, key or
     // value can break out of its line.
     void Text(const std::string& text)

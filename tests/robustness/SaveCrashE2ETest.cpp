@@ -126,11 +126,12 @@ TEST(SaveCrash, KilledBindLeavesTheOldOrTheNewConfiguration)
 
     // Kill points from late in the loading to a little past the end of the
     // run; a run that ends before its kill point shows that the page needs
-    // less, and later points are drawn below that.
+    // less, and later points are drawn below that (down to half of it: the
+    // timings above may have been taken while the machine was busy).
     std::random_device device;
     const unsigned seed = device();
     std::mt19937 random(seed);
-    const long low = std::min(loadMs * 4 / 5, workMs / 2);
+    long low = std::min(loadMs * 4 / 5, workMs / 2);
     long high = workMs + workMs / 5;
     int killed = 0, finished = 0, old = 0, leftovers = 0, iterations = 0;
     start = Clock::now();
@@ -143,7 +144,9 @@ TEST(SaveCrash, KilledBindLeavesTheOldOrTheNewConfiguration)
             ++killed;
         } else {
             ++finished;
-            high = std::max(low + 10, std::min(high, at + at / 10));
+            high = std::min(high, at + at / 10);
+            low = std::min(low, high / 2);
+            high = std::max(low + 10, high);
         }
         EXPECT_TRUE(r.timedOut || (r.signal == 0 && r.exitCode == 0)) << r.err;
 
