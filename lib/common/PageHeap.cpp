@@ -1,17 +1,17 @@
 // The page CGIs' operator new and delete. A page's memory is mostly the
 // nodes and strings of its INI models: hundreds of thousands of blocks of a
 // few sizes, made once and freed at the exit. malloc gives each block a
-// header and rounds it up to 16 bytes (a list node of 48 bytes takes 64), and
+// header and rounds it up (on x86-64 a list node of 48 bytes takes 64), and
 // a fresh process pays a page fault for every 4 KB it touches first.
 //
 // Here blocks up to SMALL_MAX bytes come from one reserved region, in runs of
 // one size each (sizes step by 8), with no header: a block is found free
 // again through its run's size. Past its first half megabyte the region is
 // marked for transparent huge pages where the kernel has them: a few 2 MB
-// faults instead of thousands of 4 KB ones. Larger blocks, and every block once the
-// region is full or could not be reserved, come from malloc. A block of n
-// bytes is aligned to the largest power of two dividing n, up to 16: enough
-// for any object of that size. Sanitizer builds keep their own
+// faults instead of thousands of 4 KB ones. Larger blocks, and every block
+// once the region is full or could not be reserved, come from malloc. A
+// block of n bytes is aligned to the largest power of two dividing n, up to
+// 16: enough for any object of that size. Sanitizer builds keep their own
 // allocator: this file then defines nothing.
 #include "SanitizerBuild.h"
 
@@ -79,8 +79,8 @@ private:
 bool Reserve()
 {
     if (region.base) return region.end != nullptr;
-    void* p = mmap(nullptr, RESERVE + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+    void* p =
+        mmap(nullptr, RESERVE + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) {
         region.base = reinterpret_cast<char*>(1);
         return false;
@@ -191,14 +191,38 @@ void* operator new[](size_t n)
     throw std::bad_alloc();
 }
 
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, size_t) noexcept { Release(p); }
-void operator delete[](void* p, size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept
+{
+    return Allocate(n);
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept
+{
+    return Allocate(n);
+}
+void operator delete(void* p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    Release(p);
+}
 
 void* operator new(size_t n, std::align_val_t al)
 {
@@ -212,13 +236,37 @@ void* operator new[](size_t n, std::align_val_t al)
     throw std::bad_alloc();
 }
 
-void* operator new(size_t n, std::align_val_t al, const std::nothrow_t&) noexcept { return AllocateAligned(n, al); }
-void* operator new[](size_t n, std::align_val_t al, const std::nothrow_t&) noexcept { return AllocateAligned(n, al); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new(size_t n, std::align_val_t al, const std::nothrow_t&) noexcept
+{
+    return AllocateAligned(n, al);
+}
+void* operator new[](size_t n, std::align_val_t al, const std::nothrow_t&) noexcept
+{
+    return AllocateAligned(n, al);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 
 #endif
