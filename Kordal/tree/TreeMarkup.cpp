@@ -9,11 +9,6 @@
 
 namespace TreeMarkup {
 
-void AppendEscaped(std::string& out, const std::string& text)
-{
-    AppendHtmlEscaped(out, text);
-}
-
 namespace {
 std::string* spillBuffer = nullptr;
 }
@@ -70,16 +65,16 @@ void PortAnchor(std::string& out, const CTreeNode* port, const std::string& attr
         out += "?com=";
         out += std::to_string(serial->comNumber);
         out += "&SectionName=";
-        AppendEscaped(out, sectionName);
+        AppendHtmlEscaped(out, sectionName);
     } else {
         out += "?SectionName=";
-        AppendEscaped(out, sectionName);
+        AppendHtmlEscaped(out, sectionName);
         out += "&IP_addr_remote=";
-        AppendEscaped(out, tcp ? tcp->address : udp->address);
+        AppendHtmlEscaped(out, tcp ? tcp->address : udp->address);
         out += "&IP_port_remote=";
-        AppendEscaped(out, tcp ? tcp->ipPort : udp->remotePort);
+        AppendHtmlEscaped(out, tcp ? tcp->ipPort : udp->remotePort);
         out += "&IP_port_local=";
-        if (udp) AppendEscaped(out, udp->localPort);
+        if (udp) AppendHtmlEscaped(out, udp->localPort);
     }
     out += "\" target=\"MainFrm\">";
     out += linkText;

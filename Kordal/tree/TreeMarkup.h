@@ -15,9 +15,6 @@ void Open(std::string& out, bool isLast);
 // Closes what Open opened.
 void Close(std::string& out);
 
-// Appends text escaped as HtmlEscape does.
-void AppendEscaped(std::string& out, const std::string& text);
-
 // While a page renders into buffer, the list nodes hand it to Spill after
 // each port: once it holds SPILL_AT bytes it goes to standard output and is
 // emptied, so that a large tree is not held whole. Other buffers (a node's
