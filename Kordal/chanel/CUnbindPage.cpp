@@ -43,7 +43,7 @@ void CUnbindPage::Build()
                                                          FirstValue(options, "type_protocol"));
         if (std::find(drivers.begin(), drivers.end(), driver) == drivers.end()) return true;
         if (requestKind != Kind::None && kind != requestKind) return true;
-        return !SamePort(PortOfSection(kind, &keys), MakePort(kind, comNumber, addrRemote, portRemote, portLocal));
+        return !SamePort(PortOfSection(kind, &keys), RequestPort(kind));
     };
     std::string text;  // the listing, which grows with every kept channel
     AfterCopy list = [&text](const SECTIONS& rebuilt) {

@@ -1,6 +1,5 @@
 #include "CPage.h"
 
-#include <algorithm>
 #include <iostream>
 #include <new>
 
@@ -17,13 +16,6 @@ namespace {
 
 const size_t MAX_PORT = 64 << 10;  // room for the usual port's items past SPILL_AT
 
-size_t CountNodes(const CTreeNode& node)
-{
-    size_t count = 1;
-    for (const CTreeNode* child : node.children) count += CountNodes(*child);
-    return count;
-}
-
 }  // namespace
 
 CPage::CPage(std::string docType, std::string query, std::string headExtra) : CTolvan(docType, query, headExtra) {}
@@ -32,8 +24,9 @@ void CPage::Build()
 {
     CTolvan::Build();
     std::cout.flush();
-    // Memory running out on a very large configuration ends the page after
-    // the frame instead of aborting the program.
+    // Memory running out on a very large configuration ends the page where
+    // it is (after the frame and the ports already written) instead of
+    // aborting the program.
     try {
         BuildTree();
     } catch (const std::bad_alloc&) {
@@ -53,10 +46,10 @@ void CPage::BuildTree()
 
     CTree& tree = LeaveToExit(new CTree);
     CTreeBuilder(model.sections, index).Build(tree, ports.ports);
-    // One buffer, reserved for the usual item size up to the size at which
-    // it goes out port by port, so that it is not copied while it grows.
+    // One buffer, reserved for what it holds before it goes out port by
+    // port, so that it is not copied while it grows.
     std::string html;
-    html.reserve(std::min<size_t>(CountNodes(tree) * 512, TreeMarkup::SPILL_AT + MAX_PORT));
+    html.reserve(TreeMarkup::SPILL_AT + MAX_PORT);
     {
         TreeMarkup::SpillTo spill(html);
         tree.RenderTo(html);

@@ -27,25 +27,22 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-// The node of an endpoint, made and appended to root on its first channel.
-template <class Key, class Node, class Make>
-Node* EndpointNode(std::map<Key, Node*>& nodes, const Key& key, CTreeNode* root, Make make)
+// The node of an endpoint, made and appended to root on its first channel;
+// null on later ones, which find it complete.
+template <class Key, class Make>
+auto NewEndpointNode(std::set<Key>& seen, const Key& key, CTreeNode* root, Make make) -> decltype(make())
 {
-    Node*& node = nodes[key];
-    if (!node) {
-        node = make();
-        root->children.push_back(node);
-    }
+    if (!seen.insert(key).second) return nullptr;
+    auto node = make();
+    root->children.push_back(node);
     return node;
 }
 
-// The channels of an endpoint on its first visit; nothing on later ones.
+// The channels of an endpoint.
 template <class Key>
-const std::vector<std::string>& FirstVisit(std::set<Key>& done, const std::map<Key, std::vector<std::string>>& groups,
-                                           const Key& key)
+const std::vector<std::string>& ChannelsOf(const std::map<Key, std::vector<std::string>>& groups, const Key& key)
 {
     static const std::vector<std::string> none;
-    if (!done.insert(key).second) return none;
     auto group = groups.find(key);
     return group == groups.end() ? none : group->second;
 }
@@ -147,8 +144,9 @@ void CTreeBuilder::AddTcpEndpoint(const Channel& channel, CTreeNode* networkRoot
     std::string address = Pelmar::FirstValue(channel.keys, "IP_addr_remote");
     TcpKey key(address, port);
     CTCPChanelNode* endpoint =
-        EndpointNode(tcpNodes, key, networkRoot, [&] { return new CTCPChanelNode(port, address, "", false); });
-    for (const std::string& number : FirstVisit(tcpDone, tcpByEndpoint, key)) DriverStep(number, endpoint, true, true);
+        NewEndpointNode(tcpSeen, key, networkRoot, [&] { return new CTCPChanelNode(port, address, "", false); });
+    if (!endpoint) return;
+    for (const std::string& number : ChannelsOf(tcpByEndpoint, key)) DriverStep(number, endpoint, true, true);
 }
 
 void CTreeBuilder::AddUdpEndpoint(const Channel& channel, CTreeNode* networkRoot)
@@ -158,8 +156,9 @@ void CTreeBuilder::AddUdpEndpoint(const Channel& channel, CTreeNode* networkRoot
     std::string address = Pelmar::FirstValue(channel.keys, "IP_addr_remote");
     UdpKey key(remote, local, address);
     CUDPChanelNode* endpoint =
-        EndpointNode(udpNodes, key, networkRoot, [&] { return new CUDPChanelNode(remote, local, address, "", false); });
-    for (const std::string& number : FirstVisit(udpDone, udpByEndpoint, key)) DriverStep(number, endpoint, true, false);
+        NewEndpointNode(udpSeen, key, networkRoot, [&] { return new CUDPChanelNode(remote, local, address, "", false); });
+    if (!endpoint) return;
+    for (const std::string& number : ChannelsOf(udpByEndpoint, key)) DriverStep(number, endpoint, true, false);
 }
 
 void CTreeBuilder::AddSerialPortNodes(CTreeNode* serialRoot)

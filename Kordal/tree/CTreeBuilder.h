@@ -57,10 +57,8 @@ private:
 
     std::vector<long long> portList;
     std::set<long long> portSet;
-    std::map<TcpKey, CTCPChanelNode*> tcpNodes;
-    std::map<UdpKey, CUDPChanelNode*> udpNodes;
-    std::set<TcpKey> tcpDone;
-    std::set<UdpKey> udpDone;
+    std::set<TcpKey> tcpSeen;  // endpoints that have their node
+    std::set<UdpKey> udpSeen;
     typedef std::tuple<CTreeNode*, std::string, std::string> DriverKey;  // endpoint, type_USO, type_protocol
     std::map<DriverKey, CDriverNode*> endpointDrivers;
     std::map<CDriverNode*, std::set<std::string>> deviceSections;  // of reused driver nodes
