@@ -197,5 +197,5 @@ std::string CEditTagsPage::GetAllowEmptyValues()
 
 std::string CEditTagsPage::GetSaveButton()
 {
-    return ui_button("Сохранить", "btn_Apply", false, "onclick=\"Save('" + HtmlEscape(JsEscape(buttonName)) + "')\"");
+    return ui_button("Сохранить", "btn_Apply", false, "onclick=\"Save('" + JsEscape(buttonName) + "')\"");
 }

@@ -19,12 +19,6 @@ namespace {
 const char kNoInformation[] = "Информация отсутствует";
 const char kHiddenKey[] = "<input type=\"hidden\" class=\"ui_hidden\" value=\"";
 
-// A value inside a single-quoted script argument of an attribute.
-std::string ScriptArgument(const std::string& value)
-{
-    return HtmlEscape(JsEscape(value));
-}
-
 // "<input type=\"hidden\" name=\"<name>\" value=\"<value>\">"
 std::string FooterField(const char* name, const std::string& value)
 {
@@ -205,7 +199,7 @@ std::string CTagListPage::GetEditButton(const Kordal::TagEntry& tag, const std::
     if (kind.depField) arguments.push_back(tag.dep);
     arguments.push_back(tag.start);
     std::string call;
-    for (size_t i = 0; i < arguments.size(); ++i) call += (i == 0 ? "" : "','") + ScriptArgument(arguments[i]);
+    for (size_t i = 0; i < arguments.size(); ++i) call += (i == 0 ? "" : "','") + JsEscape(arguments[i]);
     return ui_button("Изменить", button, false,
                      std::string("onclick=\"") + kind.editCall + "('" + call + "')\" id=\"" + button + "\"");
 }

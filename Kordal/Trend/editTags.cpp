@@ -1,6 +1,5 @@
 // editTags: the edit dialog of one tag or, with mode multi, of several tags
 // (GET or POST: mode, TypeUSO, TypeProtocol, buttonName and the tag fields).
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -17,14 +16,15 @@ void Run()
     std::stringstream head;
     head << "<script type='text/javascript' src='../validate.js'></script>\n";
 
-    // The single-tag page reads the mode; the multi page replaces it unprinted.
-    std::unique_ptr<CEditTagsPage> page = std::make_unique<CEditTagsPage>(KORDAL_DOCTYPE, query, head.str());
-    if (page->request->params["mode"] == "multi") {
-        page.reset();
-        page = std::make_unique<CEditMultiTagsPage>(KORDAL_DOCTYPE, query, head.str());
-    }
+    // The mode is read from the request alone, so that only the page shown
+    // loads its files.
+    CEditTagsPage* page;
+    if (CCgiRequest(query).params["mode"] == "multi")
+        page = new CEditMultiTagsPage(KORDAL_DOCTYPE, query, head.str());
+    else
+        page = new CEditTagsPage(KORDAL_DOCTYPE, query, head.str());
     page->Build();
-    LeaveToExit(page.release());
+    LeaveToExit(page);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "CAddUSOPage.h"
 
+#include <algorithm>
 #include <list>
 #include <memory>
 
@@ -46,7 +47,7 @@ void CAddUSOPage::Build()
     typeUSO = FirstValue(config->sections, chanel, "type_USO");
     typeProtocol = FirstValue(config->sections, chanel, "type_protocol");
 
-    const long n = ReadLong(count) > 0 ? ReadLong(count) : 0;
+    const long n = std::max(0L, ReadLong(count));
     if (n > 0 && (start < 1 || start - 1 + n > Limits::MAX_SECTION_NUMBER)) return;
     if (portID == "notemplate")
         CreateFromDescription(start, n);
