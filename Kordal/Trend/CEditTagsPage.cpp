@@ -10,13 +10,9 @@
 #include "ParamControl.h"
 #include "Regexp.h"
 #include "libui.h"
+#include "StartsWith.h"
 
 namespace {
-
-bool BeginsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // The control of one described argument: the tag dialog's form of the rule.
 std::string ArgumentControl(const Pelmar::PARAM_ARGUMENT& argument, const std::string& value)
@@ -60,7 +56,7 @@ void CEditTagsPage::ReadRequestLists()
     };
     for (const auto& param : request->params) {
         for (const auto& list : lists) {
-            if (!BeginsWith(param.first, list.first)) continue;
+            if (!StartsWith(param.first, list.first)) continue;
             list.second->push_back(param.second);
             break;
         }

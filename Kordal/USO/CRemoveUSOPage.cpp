@@ -14,6 +14,7 @@
 #include "PageOutput.h"
 #include "Regexp.h"
 #include "SettingsLock.h"
+#include "StartsWith.h"
 
 using namespace Kordal;
 
@@ -24,7 +25,7 @@ std::vector<std::string> DevicesToDelete(const std::map<std::string, std::string
 {
     std::vector<std::string> devices;
     for (const auto& p : params)
-        if (p.first.compare(0, 3, "USO") == 0) devices.push_back(p.second);
+        if (StartsWith(p.first, "USO")) devices.push_back(p.second);
     return devices;
 }
 

@@ -6,6 +6,7 @@
 #include "KordalEscape.h"
 #include "PageOutput.h"
 #include "SettingsLock.h"
+#include "StartsWith.h"
 
 using namespace Kordal;
 
@@ -16,7 +17,7 @@ std::vector<std::string> KeysToRemove(const std::map<std::string, std::string>& 
 {
     std::vector<std::string> keys;
     for (const auto& p : params)
-        if (p.first.compare(0, 9, "paramname") == 0) keys.push_back(p.second);
+        if (StartsWith(p.first, "paramname")) keys.push_back(p.second);
     return keys;
 }
 
@@ -52,7 +53,7 @@ void CRemoveUSOParamPage::RemoveFromGroup()
 {
     const std::vector<std::string> keys = KeysToRemove(request->params);
     for (const auto& p : request->params) {
-        if (p.first.compare(0, 3, "USO") != 0) continue;
+        if (!StartsWith(p.first, "USO")) continue;
         const std::string section = DeviceOptionsSectionName(p.first.substr(3), chanelNumber);
         PrintPage(HtmlEscape(section));
         for (const std::string& key : keys) {

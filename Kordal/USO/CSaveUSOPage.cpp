@@ -10,28 +10,17 @@
 #include "KordalPaths.h"
 #include "SettingsLock.h"
 #include "ValueRule.h"
+#include "StartsWith.h"
 
 using namespace Kordal;
 
 namespace {
-
-const std::string& Lookup(const std::map<std::string, std::string>& params, const std::string& name)
-{
-    static const std::string empty;
-    std::map<std::string, std::string>::const_iterator it = params.find(name);
-    return it == params.end() ? empty : it->second;
-}
 
 // A key that reloads as itself: not empty, without "=" (the line would split
 // there) and not starting with "[" (the line could read as a section).
 bool IsStorableKey(const std::string& key)
 {
     return !key.empty() && key.find('=') == std::string::npos && key[0] != '[';
-}
-
-bool BeginsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
 }  // namespace
@@ -65,7 +54,7 @@ void CSaveUSOPage::Build()
     CTolvan::Build();
     SettingsLock lock;
     if (!lock.Held() || !LoadConfig()) return;
-    const std::string mode = Lookup(request->params, "mode");
+    const std::string mode = ParamValue(request->params, "mode");
     if (mode == "save" && !StoreDevice()) return;
     if (mode == "savemulti" && !StoreGroup()) return;
     config->Save();
@@ -79,8 +68,8 @@ bool CSaveUSOPage::StoreDevice()
     const std::string section = DeviceOptionsSectionName(usoNumber, chanelNumber);
     const std::map<std::string, std::string>& params = request->params;
     for (const auto& p : params) {
-        if (!BeginsWith(p.first, "paramname") || !IsStorableKey(p.second)) continue;
-        config->SetValue(section, p.second, Lookup(params, "value" + p.first.substr(9)));
+        if (!StartsWith(p.first, "paramname") || !IsStorableKey(p.second)) continue;
+        config->SetValue(section, p.second, ParamValue(params, "value" + p.first.substr(9)));
     }
     return true;
 }
@@ -95,7 +84,7 @@ bool CSaveUSOPage::StoreGroup()
     ParseValueRules(request->params, rules);
     std::set<long> devices;
     for (const auto& p : request->params) {
-        if (!BeginsWith(p.first, "USO")) continue;
+        if (!StartsWith(p.first, "USO")) continue;
         const long n = ReadLong(p.second);
         if (n >= 1 && n <= Limits::MAX_SECTION_NUMBER) devices.insert(n);
     }

@@ -25,14 +25,14 @@ long long Saturate32(long long value)
     return value;
 }
 
-const std::string& Lookup(const std::map<std::string, std::string>& params, const std::string& name)
+}  // namespace
+
+const std::string& ParamValue(const std::map<std::string, std::string>& params, const std::string& name)
 {
     static const std::string empty;
     std::map<std::string, std::string>::const_iterator it = params.find(name);
     return it == params.end() ? empty : it->second;
 }
-
-}  // namespace
 
 void ParseValueRules(const std::map<std::string, std::string>& params, ValueRules& rules)
 {
@@ -43,7 +43,7 @@ void ParseValueRules(const std::map<std::string, std::string>& params, ValueRule
     for (const auto& p : params) {
         MatchResultT name = paramName.MatchExact(p.first);
         if (!name.IsMatched()) continue;
-        std::string value = Lookup(params, "value" + name.Group(p.first, 1));
+        std::string value = ParamValue(params, "value" + name.Group(p.first, 1));
         if (value == Kordal::CURRENT_VALUE) continue;
         if (withoutStep.MatchExact(value).IsMatched()) value += "1";
 

@@ -12,6 +12,7 @@
 #include "KordalNumbers.h"
 #include "Ports.h"
 #include "libui.h"
+#include "StartsWith.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ std::string BindStatusImage(int status)
     case 3: return "<img src=\"./NotFillNotBind.png\" alt=\"Параметры не заполнены и не привязаны\"> </img>";
     default: return "";
     }
-}
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
 // A device count read as on the controller, no more than a section number can hold.

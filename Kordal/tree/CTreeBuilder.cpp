@@ -19,13 +19,9 @@
 #include "KordalLimits.h"
 #include "KordalNumbers.h"
 #include "Regexp.h"
+#include "StartsWith.h"
 
 namespace {
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
 
 // The node of an endpoint, made and appended to root on its first channel;
 // null on later ones, which find it complete.
@@ -155,8 +151,8 @@ void CTreeBuilder::AddUdpEndpoint(const Channel& channel, CTreeNode* networkRoot
     std::string local = Pelmar::FirstValue(channel.keys, "IP_port_local");
     std::string address = Pelmar::FirstValue(channel.keys, "IP_addr_remote");
     UdpKey key(remote, local, address);
-    CUDPChanelNode* endpoint =
-        NewEndpointNode(udpSeen, key, networkRoot, [&] { return new CUDPChanelNode(remote, local, address, "", false); });
+    CUDPChanelNode* endpoint = NewEndpointNode(udpSeen, key, networkRoot,
+                                               [&] { return new CUDPChanelNode(remote, local, address, "", false); });
     if (!endpoint) return;
     for (const std::string& number : ChannelsOf(udpByEndpoint, key)) DriverStep(number, endpoint, true, false);
 }

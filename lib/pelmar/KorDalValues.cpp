@@ -3,20 +3,16 @@
 #include "CPelmar.h"
 
 #include "Regexp.h"
+#include "StartsWith.h"
 
 namespace Pelmar {
 
 namespace {
 
-bool BeginsWith(const std::string& value, const std::string& prefix)
-{
-    return value.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::list<std::string>::iterator FindPrefixed(std::list<std::string>& values, const std::string& prefix)
 {
     for (std::list<std::string>::iterator v = values.begin(); v != values.end(); ++v)
-        if (BeginsWith(*v, prefix)) return v;
+        if (StartsWith(*v, prefix)) return v;
     return values.end();
 }
 
