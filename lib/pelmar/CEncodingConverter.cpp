@@ -54,6 +54,17 @@ bool IsAscii8(const unsigned char* p)
     return (word & 0x8080808080808080ull) == 0;
 }
 
+// The 8 bytes at p are ASCII, and none is a NUL, line feed or carriage return.
+bool IsPlainText8(const unsigned char* p)
+{
+    const unsigned long long ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
+    unsigned long long word;
+    std::memcpy(&word, p, 8);
+    // Exact once no high bit is set: a byte is zero where the subtraction borrows into it.
+    const auto hasZero = [&](unsigned long long v) { return (v - ONES) & ~v & HIGHS; };
+    return ((word & HIGHS) | hasZero(word) | hasZero(word ^ (ONES * '\n')) | hasZero(word ^ (ONES * '\r'))) == 0;
+}
+
 // The code point of a well-formed UTF-8 sequence of n (2 or 3) bytes.
 unsigned DecodeUtf8(const unsigned char* p, size_t n)
 {
@@ -282,6 +293,66 @@ const char* CEncodingConverter::Convert(iconv_t cd, const char* text, size_t len
     buffer[used] = '\0';
     outLen = used;
     return buffer;
+}
+
+long CEncodingConverter::WriteLineText(const char* text, size_t len, char* out, size_t room)
+{
+    if (fromUtf8 == NO_CONVERSION || !buffer || !text) return -1;
+    if (!table) {
+        const void* nul = std::memchr(text, '\0', len);
+        size_t n = 0;
+        const char* bytes = Convert(fromUtf8, text, nul ? static_cast<const char*>(nul) - text : len, true, n);
+        if (!bytes || n > room) return -1;
+        for (size_t i = 0; i < n; ++i) out[i] = bytes[i] == '\n' || bytes[i] == '\r' ? ' ' : bytes[i];
+        return static_cast<long>(n);
+    }
+    // As Convert's table path, straight into out; at most a byte for a byte.
+    if (room < len) return -1;
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* byteOf = table->byteOf;
+    char* o = out;
+    size_t i = 0;
+    while (i < len) {
+        while (i + 8 <= len && IsPlainText8(in + i)) {
+            std::memcpy(o, in + i, 8);
+            o += 8;
+            i += 8;
+        }
+        unsigned c = 0;
+        while (i < len && (c = in[i]) > '\r' && c < 0x80) {  // the usual byte
+            *o++ = static_cast<char>(c);
+            ++i;
+        }
+        if (i == len) break;
+        if (c < 0x80) {
+            if (c == 0) break;
+            *o++ = c == '\n' || c == '\r' ? ' ' : static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < len && (in[i + 1] & 0xC0) == 0x80) {  // two bytes
+            if (const unsigned char b = byteOf[(c & 0x1Fu) << 6 | (in[i + 1] & 0x3Fu)]) {
+                *o++ = static_cast<char>(b);
+                i += 2;
+                continue;
+            }
+        } else if (Utf8SequenceLength(in + i, len - i) == 3) {
+            const unsigned cp = DecodeUtf8(in + i, 3);
+            if (cp < ByteTable::LIMIT && byteOf[cp]) {
+                *o++ = static_cast<char>(byteOf[cp]);
+                i += 3;
+                continue;
+            }
+        }
+        // What the table lacks, up to the next ASCII byte, goes through iconv.
+        size_t next = i + 1;
+        while (next < len && in[next] >= 0x80) ++next;
+        size_t used = 0;
+        if (!Append(fromUtf8, text + i, next - i, true, used) || used > room - static_cast<size_t>(o - out)) return -1;
+        for (size_t k = 0; k < used; ++k) *o++ = buffer[k] == '\n' || buffer[k] == '\r' ? ' ' : buffer[k];
+        i = next;
+    }
+    return static_cast<long>(o - out);
 }
 
 const char* CEncodingConverter::ToUtf8(const char* text, size_t len, size_t& outLen)

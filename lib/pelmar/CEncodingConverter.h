@@ -39,6 +39,12 @@ private:
     bool AppendUtf8(iconv_t cd, const char* text, size_t len, size_t& used);
     const char* ToUtf8(const char* text, size_t len, size_t& outLen);
     const char* FromUtf8(const char* text, size_t len, size_t& outLen);
+    // Writes UTF-8 text at out as FromUtf8 converts it, as the text of one
+    // line of a file: it ends at its first NUL byte, and a line feed or a
+    // carriage return becomes a blank. Gives the number of bytes written, or
+    // -1 when they would pass room or memory runs out; a single-byte code
+    // page writes at most one byte for each byte of the text.
+    long WriteLineText(const char* text, size_t len, char* out, size_t room);
 
     iconv_t toUtf8;
     iconv_t fromUtf8;

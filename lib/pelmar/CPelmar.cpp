@@ -5,12 +5,12 @@
 
 #include "CEncodingConverter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <functional>
 #include <iterator>
 #include <new>
 #include <string_view>
@@ -36,11 +36,19 @@ size_t TextLength(const char* p, size_t n)
 // as the system reads it. CP866 is a single-byte code page whose ASCII half
 // is ASCII, so every character the grammar looks at ("\n", "\r", ":",
 // blanks, "[", "]", "=") is found the same in the converted text.
+//
+// The key lines of each piece of text are gathered and put into the model
+// section by section in the order of the section names (the lines of one
+// section in file order): the model's nodes then lie in memory about in the
+// order in which Save and the tree walk them, whatever the order of the file.
 class LineReader {
 public:
     explicit LineReader(SECTIONS& sections) : sections_(sections) {}
 
-    // Text as it comes, in pieces of any size.
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // Text as it comes, in pieces of any size; nothing of it is kept.
     void Feed(const char* p, size_t n)
     {
         const char* end = p + n;
@@ -48,27 +56,46 @@ public:
             const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
             if (!lf) {
                 carry_.append(p, end - p);
-                return;
+                break;
             }
             if (carry_.empty()) {
                 Line(p, lf - p);
             } else {
                 carry_.append(p, lf - p);
-                Line(carry_.data(), carry_.size());
+                joined_.swap(carry_);  // the line's records point into it until Store
                 carry_.clear();
+                Line(joined_.data(), joined_.size());
             }
             p = lf + 1;
         }
+        Store();
     }
 
     // The last line, whether or not a line feed ends it.
     void Finish()
     {
-        if (!carry_.empty()) Line(carry_.data(), carry_.size());
-        carry_.clear();
+        if (!carry_.empty()) {
+            joined_.swap(carry_);
+            carry_.clear();
+            Line(joined_.data(), joined_.size());
+        }
+        Store();
     }
 
 private:
+    // A key line as read: its section's name, its key and its value.
+    struct Record {
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+
+    // The key lines of one section line, in file order: records [begin, end).
+    struct Run {
+        size_t begin;
+        size_t end;
+    };
+
     void Line(const char* p, size_t n)
     {
         // The line ends at its first carriage return; a ":" starts a comment,
@@ -81,25 +108,67 @@ private:
         }
         const char* eq = static_cast<const char*>(std::memchr(p, '=', n));
         if (n >= 2 && p[0] == '[' && p[n - 1] == ']') {
-            section_.assign(p, n);
-            keys_ = nullptr;  // the section appears with its first key line
+            section_ = std::string_view(p, n);  // the section appears with its first key line
             return;
         }
         if (!eq || eq == p) return;  // no key line: ignored
-        // Sections and keys mostly come in ascending runs (a saved file is
-        // sorted throughout), so each goes in just after the one before:
-        // with that hint an insert costs two comparisons instead of a search.
-        if (!keys_) {
-            lastSection_ = sections_.try_emplace(AfterLast(sections_, lastSection_), section_);
-            keys_ = &lastSection_->second;
-            lastKey_ = keys_->end();
-        }
-        key_.assign(p, eq - p);
-        lastKey_ = keys_->try_emplace(AfterLast(*keys_, lastKey_), key_);
+        if (runs_.empty() || records_.back().section.data() != section_.data() ||
+            records_.back().section.size() != section_.size())
+            runs_.push_back({records_.size(), records_.size()});
         const char* v = eq + 1;
-        Add(lastKey_->second, std::string_view(v, p + n - v));
+        records_.push_back({section_, std::string_view(p, eq - p), std::string_view(v, p + n - v)});
+        runs_.back().end = records_.size();
     }
 
+    // Puts the gathered records into the model, runs by section name; runs of
+    // one section keep their file order, so values keep theirs.
+    void Store()
+    {
+        if (!std::is_sorted(runs_.begin(), runs_.end(), RunLess(records_)))
+            std::stable_sort(runs_.begin(), runs_.end(), RunLess(records_));
+        for (const Run& run : runs_) {
+            Record* first = records_.data() + run.begin;
+            Record* last = records_.data() + run.end;
+            KEYS& keys = Section(first->section);
+            for (Record* r = first; r != last; ++r) {
+                key_.assign(r->key.data(), r->key.size());
+                lastKey_ = keys.try_emplace(AfterLast(keys, lastKey_), key_);
+                Add(lastKey_->second, r->value);
+            }
+        }
+        records_.clear();
+        runs_.clear();
+        // The current section outlives the text it was read from.
+        if (section_.data() != sectionName_.data()) {
+            sectionName_.assign(section_.data(), section_.size());
+            section_ = sectionName_;
+        }
+        joined_.clear();
+    }
+
+    struct RunLess {
+        explicit RunLess(const std::vector<Record>& records) : records(records) {}
+        bool operator()(const Run& a, const Run& b) const
+        {
+            return records[a.begin].section < records[b.begin].section;
+        }
+        const std::vector<Record>& records;
+    };
+
+    // The section of that name, made when the model lacks it.
+    KEYS& Section(std::string_view name)
+    {
+        if (lastSection_ == sections_.end() || lastSection_->first != name) {
+            key_.assign(name.data(), name.size());
+            lastSection_ = sections_.try_emplace(AfterLast(sections_, lastSection_), key_);
+            lastKey_ = lastSection_->second.end();
+        }
+        return lastSection_->second;
+    }
+
+    // Sections and keys mostly come in ascending runs, so each goes in just
+    // after the one before: with that hint an insert costs two comparisons
+    // instead of a search.
     template <class Map>
     static typename Map::iterator AfterLast(Map& map, typename Map::iterator last)
     {
@@ -129,12 +198,15 @@ private:
     }
 
     SECTIONS& sections_;
-    std::string carry_;    // the start of a line that the next piece goes on with
-    std::string section_;  // the current section; key lines before any section line go to ""
-    KEYS* keys_ = nullptr;
+    std::string carry_;            // the start of a line that the next piece goes on with
+    std::string joined_;           // a line that began in the piece before
+    std::string_view section_;     // the current section; key lines before any section line go to ""
+    std::string sectionName_;      // its name once the text it was read from is gone
+    std::vector<Record> records_;  // the key lines of the piece, in file order
+    std::vector<Run> runs_;
     SECTIONS::iterator lastSection_ = sections_.end();  // the section and key inserted last
     KEYS::iterator lastKey_;
-    std::string key_;
+    std::string key_;  // the name or key looked up
     std::unordered_map<const std::list<std::string>*, std::unordered_set<std::string_view>> index_;
 };
 
@@ -153,77 +225,63 @@ bool WriteAll(int fd, const char* p, size_t n)
 }
 
 // The file as written: every section in map order, its name line, then one
-// line per key and non-empty value; no comments, no blank lines. Lines are
-// gathered in UTF-8 and written converted, a chunk at a time.
+// line per key and non-empty value; no comments, no blank lines. Each text
+// is converted straight into a buffer that is written a chunk at a time; a
+// line feed or carriage return in it is written as a blank, so no name, key
+// or value can break out of its line.
+template <class WriteText>
 class FileWriter {
 public:
-    // convert turns UTF-8 into the file's bytes (see CEncodingConverter::FromUtf8).
-    typedef std::function<const char*(const char* text, size_t len, size_t& outLen)> Convert;
-
-    FileWriter(Convert convert, int fd) : convert_(std::move(convert)), fd_(fd) { pending_.reserve(CHUNK); }
+    // writeText is CEncodingConverter::WriteLineText of the file's code page.
+    FileWriter(WriteText writeText, int fd) : writeText_(writeText), fd_(fd), buffer_(2 * CHUNK) {}
 
     bool Write(const SECTIONS& sections)
     {
         for (const auto& s : sections) {
-            Text(s.first);
-            pending_ += '\n';
+            if (!Text(s.first)) return false;
+            Put('\n');
             for (const auto& k : s.second) {
                 for (const std::string& v : k.second) {
                     if (v.empty()) continue;
-                    KeyLine(k.first, v);
-                    if (pending_.size() >= CHUNK && !Flush()) return false;
+                    if (!Text(k.first)) return false;
+                    Put('=');
+                    if (!Text(v)) return false;
+                    Put('\n');
                 }
+                if (used_ >= CHUNK && !Flush()) return false;
             }
-            if (pending_.size() >= CHUNK && !Flush()) return false;
         }
         return Flush();
     }
 
 private:
-    // "key=value" and a line feed. The usual line has no NUL, line feed or
-    // carriage return: three searches over the line instead of three for
-    // each of its texts.
-    void KeyLine(const std::string& key, const std::string& value)
+    // The text, converted, with room for one more byte after it.
+    bool Text(const std::string& text)
     {
-        const size_t start = pending_.size();
-        pending_ += key;
-        pending_ += '=';
-        pending_ += value;
-        const char* line = pending_.data() + start;
-        const size_t n = pending_.size() - start;
-        if (std::memchr(line, '\0', n) || std::memchr(line, '\n', n) || std::memchr(line, '\r', n)) {
-            pending_.resize(start);
-            Text(key);
-            pending_ += '=';
-            Text(value);
+        const size_t need = text.size() + 1;
+        if (buffer_.size() - used_ < need) {
+            if (!Flush()) return false;
+            if (buffer_.size() < need) buffer_.resize(need);
         }
-        pending_ += '\n';
-    }
-
-    // A line feed or carriage return is written as a blank: no name, key or
-    // value can break out of its line.
-    void Text(const std::string& text)
-    {
-        const size_t start = pending_.size();
-        const size_t n = TextLength(text.data(), text.size());
-        pending_.append(text, 0, n);
-        if (!std::memchr(text.data(), '\n', n) && !std::memchr(text.data(), '\r', n)) return;
-        for (size_t i = start; i < pending_.size(); ++i)
-            if (pending_[i] == '\n' || pending_[i] == '\r') pending_[i] = ' ';
-    }
-
-    bool Flush()
-    {
-        size_t len = 0;
-        const char* bytes = convert_(pending_.data(), pending_.size(), len);
-        if (!bytes || !WriteAll(fd_, bytes, len)) return false;
-        pending_.clear();
+        const long n = writeText_(text.data(), text.size(), buffer_.data() + used_, buffer_.size() - used_ - 1);
+        if (n < 0) return false;
+        used_ += static_cast<size_t>(n);
         return true;
     }
 
-    Convert convert_;
+    void Put(char c) { buffer_[used_++] = c; }
+
+    bool Flush()
+    {
+        if (!WriteAll(fd_, buffer_.data(), used_)) return false;
+        used_ = 0;
+        return true;
+    }
+
+    WriteText writeText_;
     int fd_;
-    std::string pending_;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
 };
 
 // Removes what saves of the file named base that were killed before their
@@ -373,10 +431,11 @@ int CPelmar::Save()
     if (converter.Init(CP866) != 0) return -1;
     if (fileName.empty()) return -1;
     try {
-        FileWriter::Convert convert = [&converter](const char* text, size_t len, size_t& outLen) {
-            return converter.FromUtf8(text, len, outLen);
+        auto writeText = [&converter](const char* text, size_t len, char* out, size_t room) {
+            return converter.WriteLineText(text, len, out, room);
         };
-        return ReplaceFile(fileName, [&](int fd) { return FileWriter(convert, fd).Write(sections); });
+        return ReplaceFile(fileName,
+                           [&](int fd) { return FileWriter<decltype(writeText)>(writeText, fd).Write(sections); });
     } catch (...) {
         return -1;
     }

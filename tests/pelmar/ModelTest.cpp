@@ -2,12 +2,14 @@
 #include "CPelmar.h"
 #include "PelmarTestSupport.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace pelmar_test;
 using Pelmar::CPelmar;
 using Pelmar::KEYS;
+using Pelmar::SECTIONS;
 
 namespace {
 
@@ -130,6 +132,33 @@ TEST(PelmarModel, LoadMergesIntoTheModel)
     EXPECT_EQ("[A]\nk=1\n[B]\nk=1\nk=2\n[C]\nk=3\n", SavedText(other, dir));
 }
 
+// A file far larger than one read, its sections out of order and repeated,
+// a section line and key lines cut by the reads, key lines before the first
+// section line: the model is the one that the lines give taken one by one.
+TEST(PelmarModel, LargeUnorderedFileLoadsLineByLine)
+{
+    std::string text = "early=1\nearly=2\n";
+    SECTIONS expected;
+    expected[""]["early"] = Values({"1", "2"});
+    unsigned seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string name = "[Section " + std::to_string(next() % 700) + " Ж]";
+        const std::string key = "ВД" + std::to_string(next() % 12);
+        const std::string value = "v" + std::to_string(next() % 5) + std::string(next() % 20, 'x');
+        text += name + "\n" + key + "=" + value + "\n";
+        if (next() % 3 == 0) text += "[No keys " + std::to_string(i) + "]\n";
+        std::list<std::string>& values = expected[name][key];
+        if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+    }
+    ASSERT_GT(text.size(), 500000u);
+    ScratchDir dir;
+    CPelmar model;
+    LoadText(model, dir, text);
+    EXPECT_TRUE(model.sections == expected);
+    EXPECT_EQ(expected.size(), model.sections.size());
+}
+
 TEST(PelmarModel, LoadOfWhatCannotBeReadEnds)
 {
     ScratchDir dir;
@@ -228,6 +257,31 @@ TEST(PelmarModel, SaveKeepsEveryTextOnItsLine)
     CPelmar model;
     model.SetValue("[S]", "k", "a\n[General Options]\r\nwork_mode=1");
     EXPECT_EQ("[S]\nk=a [General Options]  work_mode=1\n", SavedText(model, dir));
+}
+
+// A line feed, carriage return or NUL at every place of a text, in plain
+// ASCII and among Cyrillic letters and characters CP866 lacks.
+TEST(PelmarModel, SaveCutsAndBlanksAtEveryPlace)
+{
+    ScratchDir dir;
+    const std::string bases[] = {"abcdefghijklmnopqrstuvwxyz0123", "ЖабвЁ0123456789abcdefg€xyz"};
+    for (const std::string& base : bases) {
+        for (const char special : {'\n', '\r', '\0'}) {
+            for (size_t at = 0; at <= base.size(); ++at) {
+                if (at < base.size() && (base[at] & 0xC0) == 0x80) continue;  // inside a character
+                std::string text = base;
+                text.insert(at, 1, special);
+                CPelmar model;
+                model.SetValue("[S]", "k", text);
+                std::string expected =
+                    special == '\0' ? base.substr(0, at) : base.substr(0, at) + " " + base.substr(at);
+                // Whatever CP866 lacks comes back as "?".
+                for (size_t p; (p = expected.find("€")) != std::string::npos;) expected.replace(p, 3, "?");
+                EXPECT_EQ("[S]\nk=" + expected + "\n", SavedText(model, dir))
+                    << "special " << int(special) << " at " << at;
+            }
+        }
+    }
 }
 
 TEST(PelmarModel, SaveWritesEmptyNameFirstAndBareSectionsWithoutValues)
