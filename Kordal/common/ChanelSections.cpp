@@ -6,6 +6,7 @@
 
 #include "KordalNumbers.h"
 #include "Regexp.h"
+#include "StartsWith.h"
 
 namespace Kordal {
 
@@ -102,20 +103,23 @@ std::string OptionsSectionName(const std::string& number)
     return "[Options Channel" + number + "]";
 }
 
+// Most sections of a large configuration are device and tag list sections:
+// a look for the text every match starts with spares them the regex.
 bool ParseChanelSection(const std::string& name, unsigned mask, std::string& number, Kind& kind)
 {
-    if (!(mask & ANY_KIND)) return false;
+    if (!(mask & ANY_KIND) || !StartsWith(name, "[Channel")) return false;
     return TakeMatch(ChanelPattern(mask).MatchExact(name), name, number, kind);
 }
 
 bool SearchChanelSection(const std::string& name, unsigned mask, std::string& number, Kind& kind)
 {
-    if (!(mask & ANY_KIND)) return false;
+    if (!(mask & ANY_KIND) || name.find("[Channel") == std::string::npos) return false;
     return TakeMatch(ChanelPattern(mask).Match(name), name, number, kind);
 }
 
 bool ParseOptionsSection(const std::string& name, std::string& number)
 {
+    if (!StartsWith(name, "[Options Channel")) return false;
     MatchResultT m = OptionsPattern().MatchExact(name);
     if (!m.IsMatched()) return false;
     number = m.Group(name, 1);

@@ -146,7 +146,8 @@ bool TryNewHandler() noexcept
     return true;
 }
 
-void* Allocate(size_t n) noexcept
+// malloc, and the new handler while that fails.
+__attribute__((noinline)) void* AllocateLarge(size_t n) noexcept
 {
     do {
         void* p = nullptr;
@@ -155,6 +156,14 @@ void* Allocate(size_t n) noexcept
         if (p) return p;
     } while (TryNewHandler());
     return nullptr;
+}
+
+// The usual block straight from its run; the rest out of line.
+inline void* Allocate(size_t n) noexcept
+{
+    if (n - 1 < SMALL_MAX)
+        if (void* p = TakeSmall((n + STEP - 1) / STEP)) return p;
+    return AllocateLarge(n);
 }
 
 void Release(void* p) noexcept

@@ -15,6 +15,7 @@
 #include <new>
 #include <string_view>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -131,8 +132,7 @@ private:
             Record* last = records_.data() + run.end;
             KEYS& keys = Section(first->section);
             for (Record* r = first; r != last; ++r) {
-                key_.assign(r->key.data(), r->key.size());
-                lastKey_ = keys.try_emplace(AfterLast(keys, lastKey_), key_);
+                lastKey_ = Emplace(keys, AfterLast(keys, lastKey_), r->key);
                 Add(lastKey_->second, r->value);
             }
         }
@@ -159,11 +159,19 @@ private:
     KEYS& Section(std::string_view name)
     {
         if (lastSection_ == sections_.end() || lastSection_->first != name) {
-            key_.assign(name.data(), name.size());
-            lastSection_ = sections_.try_emplace(AfterLast(sections_, lastSection_), key_);
+            lastSection_ = Emplace(sections_, AfterLast(sections_, lastSection_), name);
             lastKey_ = lastSection_->second.end();
         }
         return lastSection_->second;
+    }
+
+    // The entry of that name, made when the map lacks it. The node is made
+    // straight from the text and dropped again if the name is there already.
+    template <class Map>
+    static typename Map::iterator Emplace(Map& map, typename Map::iterator hint, std::string_view name)
+    {
+        return map.emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(name.data(), name.size()),
+                                std::forward_as_tuple());
     }
 
     // Sections and keys mostly come in ascending runs, so each goes in just
@@ -206,7 +214,6 @@ private:
     std::vector<Run> runs_;
     SECTIONS::iterator lastSection_ = sections_.end();  // the section and key inserted last
     KEYS::iterator lastKey_;
-    std::string key_;  // the name or key looked up
     std::unordered_map<const std::list<std::string>*, std::unordered_set<std::string_view>> index_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "KordalNumbers.h"
 #include "Regexp.h"
+#include "StartsWith.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ std::string NextChannelNumber(const CPelmar& model)
     static const CRegexpT<char> channel("\\[Channel(\\d{1,5}) (serial|tcp|udp)\\]");
     Largest largest;
     for (const auto& s : model.sections) {
+        if (!StartsWith(s.first, "[Channel")) continue;  // spares most sections the regex
         MatchResultT m = channel.MatchExact(s.first);
         if (m.IsMatched()) largest.Add(ReadLong(m.Group(s.first, 1)));
     }
@@ -56,6 +58,7 @@ std::string NextPort(const CPelmar& model, bool localPorts)
     static const CRegexpT<char> channel("\\[Channel(\\d{1,5}) (tcp|udp)\\]");
     Largest largest;
     for (const auto& s : model.sections) {
+        if (!StartsWith(s.first, "[Channel")) continue;
         MatchResultT m = channel.MatchExact(s.first);
         if (!m.IsMatched()) continue;
         const bool tcp = m.Group(s.first, 2) == "tcp";
