@@ -102,25 +102,32 @@ bool InRegion(const void* p)
     return region.end && c >= region.base && c < region.end;
 }
 
-// A block of class c, or null when the region has no room.
-void* TakeSmall(size_t c)
+// A free or fresh block of class c from the current run; null when the
+// class has none left. The caller holds the lock where there is one.
+inline void* TakeFromRun(size_t c)
 {
-    Guard guard;
     if (FreeBlock* b = region.free[c]) {
         region.free[c] = b->next;
         return b;
     }
-    const size_t size = c * STEP;
-    if (static_cast<size_t>(region.bumpEnd[c] - region.bump[c]) < size) {
-        if (!Reserve() || static_cast<size_t>(region.end - region.nextRun) < RUN) return nullptr;
-        region.runClass[(region.nextRun - region.base) / RUN] = static_cast<unsigned char>(c);
-        region.bump[c] = region.nextRun;
-        region.bumpEnd[c] = region.nextRun + RUN;
-        region.nextRun += RUN;
-    }
-    void* b = region.bump[c];
-    region.bump[c] += size;
+    char* b = region.bump[c];
+    if (static_cast<size_t>(region.bumpEnd[c] - b) < c * STEP) return nullptr;
+    region.bump[c] = b + c * STEP;
     return b;
+}
+
+// A block of class c, a new run started when needed; null when the region
+// has no room.
+void* TakeSmall(size_t c)
+{
+    Guard guard;
+    if (void* b = TakeFromRun(c)) return b;
+    if (!Reserve() || static_cast<size_t>(region.end - region.nextRun) < RUN) return nullptr;
+    region.runClass[(region.nextRun - region.base) / RUN] = static_cast<unsigned char>(c);
+    region.bump[c] = region.nextRun;
+    region.bumpEnd[c] = region.nextRun + RUN;
+    region.nextRun += RUN;
+    return TakeFromRun(c);
 }
 
 void GiveSmall(void* p)
@@ -146,8 +153,9 @@ bool TryNewHandler() noexcept
     return true;
 }
 
-// malloc, and the new handler while that fails.
-__attribute__((noinline)) void* AllocateLarge(size_t n) noexcept
+// A block from a new run or malloc, under the lock where there is one; the
+// new handler while that fails.
+__attribute__((noinline)) void* AllocateRest(size_t n) noexcept
 {
     do {
         void* p = nullptr;
@@ -158,12 +166,13 @@ __attribute__((noinline)) void* AllocateLarge(size_t n) noexcept
     return nullptr;
 }
 
-// The usual block straight from its run; the rest out of line.
+// The usual block, in a process without threads, straight from its run;
+// the rest out of line.
 inline void* Allocate(size_t n) noexcept
 {
-    if (n - 1 < SMALL_MAX)
-        if (void* p = TakeSmall((n + STEP - 1) / STEP)) return p;
-    return AllocateLarge(n);
+    if (n - 1 < SMALL_MAX && __libc_single_threaded)
+        if (void* p = TakeFromRun((n + STEP - 1) / STEP)) return p;
+    return AllocateRest(n);
 }
 
 void Release(void* p) noexcept
