@@ -44,7 +44,7 @@ size_t TextLength(const char* p, size_t n)
 // order in which Save and the tree walk them, whatever the order of the file.
 class LineReader {
 public:
-    explicit LineReader(SECTIONS& sections) : sections_(sections) {}
+    explicit LineReader(SECTIONS& sections) : sections_(sections) { records_.reserve(BATCH); }
 
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -70,6 +70,7 @@ public:
             p = lf + 1;
         }
         Store();
+        joined_.clear();
     }
 
     // The last line, whether or not a line feed ends it.
@@ -81,9 +82,12 @@ public:
             Line(joined_.data(), joined_.size());
         }
         Store();
+        joined_.clear();
     }
 
 private:
+    static const size_t BATCH = 4096;  // records gathered at most, a piece of usual lines
+
     // A key line as read: its section's name, its key and its value.
     struct Record {
         std::string_view section;
@@ -112,7 +116,8 @@ private:
             section_ = std::string_view(p, n);  // the section appears with its first key line
             return;
         }
-        if (!eq || eq == p) return;  // no key line: ignored
+        if (!eq || eq == p) return;             // no key line: ignored
+        if (records_.size() == BATCH) Store();  // a piece of very short lines: the records so far first
         if (runs_.empty() || records_.back().section.data() != section_.data() ||
             records_.back().section.size() != section_.size())
             runs_.push_back({records_.size(), records_.size()});
@@ -143,7 +148,6 @@ private:
             sectionName_.assign(section_.data(), section_.size());
             section_ = sectionName_;
         }
-        joined_.clear();
     }
 
     struct RunLess {

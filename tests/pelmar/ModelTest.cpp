@@ -147,8 +147,21 @@ TEST(PelmarModel, LargeUnorderedFileLoadsLineByLine)
         const std::string key = "ВД" + std::to_string(next() % 12);
         const std::string value = "v" + std::to_string(next() % 5) + std::string(next() % 20, 'x');
         text += name + "\n" + key + "=" + value + "\n";
-        if (next() % 3 == 0) text += "[No keys " + std::to_string(i) + "]\n";
         std::list<std::string>& values = expected[name][key];
+        if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+        if (next() % 3 == 0) text += "[No keys " + std::to_string(i) + "]\n";
+    }
+    std::string current = "[Last]";
+    text += current + "\n";
+    for (int i = 0; i < 30000; ++i) {  // pieces of many short lines
+        if (next() % 4 == 0) {
+            current = i % 2 ? "[b]" : "[a]";
+            text += current + "\n";
+        }
+        const std::string key(1, static_cast<char>('j' + next() % 3));
+        const std::string value = std::to_string(next() % 50);
+        text += key + "=" + value + "\n";
+        std::list<std::string>& values = expected[current][key];
         if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
     }
     ASSERT_GT(text.size(), 500000u);
