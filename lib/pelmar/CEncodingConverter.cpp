@@ -108,6 +108,22 @@ struct CEncodingConverter::ByteTable {
         }
     }
 
+    // The length of the UTF-8 character at in (left bytes there) when the
+    // table has its byte, which goes to byte; else 0.
+    size_t Lookup(const unsigned char* in, size_t left, unsigned char& byte) const
+    {
+        const unsigned c = in[0];
+        if (c >= 0xC2 && c <= 0xDF) {  // two bytes
+            if (left < 2 || (in[1] & 0xC0) != 0x80) return 0;
+            byte = byteOf[(c & 0x1Fu) << 6 | (in[1] & 0x3Fu)];
+            return byte ? 2 : 0;
+        }
+        if (Utf8SequenceLength(in, left) != 3) return 0;
+        const unsigned cp = DecodeUtf8(in, 3);
+        byte = cp < LIMIT ? byteOf[cp] : 0;
+        return byte ? 3 : 0;
+    }
+
     // Bytes written by one complete conversion of in, or 0 when it fails.
     static size_t Once(iconv_t cd, char* in, size_t len, char* out, size_t room)
     {
@@ -248,7 +264,6 @@ const char* CEncodingConverter::Convert(iconv_t cd, const char* text, size_t len
         // next ASCII byte, where iconv is back in step) goes through iconv.
         if (len > static_cast<size_t>(-1) - 8 || !Reserve(buffer, bufferSize, len + 8)) return nullptr;
         const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
-        const unsigned char* byteOf = table->byteOf;
         size_t i = 0;
         while (i < len) {
             char* out = buffer + used;
@@ -265,22 +280,11 @@ const char* CEncodingConverter::Convert(iconv_t cd, const char* text, size_t len
                     }
                     continue;
                 }
-                if (c >= 0xC2 && c <= 0xDF && i + 1 < len && (in[i + 1] & 0xC0) == 0x80) {  // two bytes
-                    unsigned char b = byteOf[(c & 0x1Fu) << 6 | (in[i + 1] & 0x3Fu)];
-                    if (b) {
-                        *out++ = static_cast<char>(b);
-                        i += 2;
-                        continue;
-                    }
-                } else if (Utf8SequenceLength(in + i, len - i) == 3) {
-                    unsigned cp = DecodeUtf8(in + i, 3);
-                    if (cp < ByteTable::LIMIT && byteOf[cp]) {
-                        *out++ = static_cast<char>(byteOf[cp]);
-                        i += 3;
-                        continue;
-                    }
-                }
-                break;
+                unsigned char b = 0;
+                const size_t n = table->Lookup(in + i, len - i, b);
+                if (!n) break;
+                *out++ = static_cast<char>(b);
+                i += n;
             }
             used = out - buffer;
             if (i == len) break;
@@ -309,7 +313,6 @@ long CEncodingConverter::WriteLineText(const char* text, size_t len, char* out, 
     // As Convert's table path, straight into out; at most a byte for a byte.
     if (room < len) return -1;
     const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char* byteOf = table->byteOf;
     char* o = out;
     size_t i = 0;
     while (i < len) {
@@ -330,19 +333,11 @@ long CEncodingConverter::WriteLineText(const char* text, size_t len, char* out, 
             ++i;
             continue;
         }
-        if (c >= 0xC2 && c <= 0xDF && i + 1 < len && (in[i + 1] & 0xC0) == 0x80) {  // two bytes
-            if (const unsigned char b = byteOf[(c & 0x1Fu) << 6 | (in[i + 1] & 0x3Fu)]) {
-                *o++ = static_cast<char>(b);
-                i += 2;
-                continue;
-            }
-        } else if (Utf8SequenceLength(in + i, len - i) == 3) {
-            const unsigned cp = DecodeUtf8(in + i, 3);
-            if (cp < ByteTable::LIMIT && byteOf[cp]) {
-                *o++ = static_cast<char>(byteOf[cp]);
-                i += 3;
-                continue;
-            }
+        unsigned char b = 0;
+        if (const size_t n = table->Lookup(in + i, len - i, b)) {
+            *o++ = static_cast<char>(b);
+            i += n;
+            continue;
         }
         // What the table lacks, up to the next ASCII byte, goes through iconv.
         size_t next = i + 1;
