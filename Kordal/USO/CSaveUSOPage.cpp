@@ -8,6 +8,7 @@
 #include "KordalLimits.h"
 #include "KordalNumbers.h"
 #include "KordalPaths.h"
+#include "ParamValue.h"
 #include "SettingsLock.h"
 #include "ValueRule.h"
 #include "StartsWith.h"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ParamControl.h"
+#include "ParamValue.h"
 #include "Regexp.h"
 
 namespace {
@@ -26,13 +27,6 @@ long long Saturate32(long long value)
 }
 
 }  // namespace
-
-const std::string& ParamValue(const std::map<std::string, std::string>& params, const std::string& name)
-{
-    static const std::string empty;
-    std::map<std::string, std::string>::const_iterator it = params.find(name);
-    return it == params.end() ? empty : it->second;
-}
 
 void ParseValueRules(const std::map<std::string, std::string>& params, ValueRules& rules)
 {

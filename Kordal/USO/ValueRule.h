@@ -17,9 +17,6 @@ struct ValueRule {
 // Parameter name (an INI key) -> its rule, in byte order of the names.
 typedef std::map<std::string, ValueRule> ValueRules;
 
-// The request parameter named name; "" when there is none.
-const std::string& ParamValue(const std::map<std::string, std::string>& params, const std::string& name);
-
 // The rules of a request: one per parameter paramname<k> (k of one to five
 // digits), in name order, for the INI key it names and the value value<k>
 // ("" when missing). A value equal to CURRENT_VALUE makes no rule; a later

@@ -5,6 +5,7 @@
 #include "ChanelSections.h"
 #include "Ports.h"
 #include "KordalEscape.h"
+#include "ParamValue.h"
 #include "ConfigChange.h"
 #include "RebuildChannels.h"
 #include "Regexp.h"
@@ -18,10 +19,8 @@ CUnbindPage::CUnbindPage(std::string prolog, std::string query, std::string head
     for (const auto& param : request->params) {
         MatchResultT m = numbered.MatchExact(param.first);
         if (!m.IsMatched()) continue;
-        std::map<std::string, std::string>::const_iterator protocol =
-            request->params.find("type_protocol" + m.Group(param.first, 1));
         drivers.push_back(
-            std::make_pair(param.second, protocol == request->params.end() ? std::string() : protocol->second));
+            std::make_pair(param.second, ParamValue(request->params, "type_protocol" + m.Group(param.first, 1))));
     }
 }
 

@@ -2,44 +2,42 @@
 // Escaping of request and INI text that is spliced into markup.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace KordalEscapeDetail {
 
-struct CharSet {
-    bool has[256];
+// The character reference of each byte HTML escaping replaces; null for the rest.
+struct Replacements {
+    const char* of[256];
 };
 
-constexpr CharSet HtmlSpecial()
+constexpr Replacements HtmlReplacements()
 {
-    CharSet set{};
-    set.has[static_cast<unsigned char>('&')] = set.has[static_cast<unsigned char>('<')] = true;
-    set.has[static_cast<unsigned char>('>')] = set.has[static_cast<unsigned char>('"')] = true;
-    set.has[static_cast<unsigned char>('\'')] = true;
-    return set;
+    Replacements r{};
+    r.of[static_cast<unsigned char>('&')] = "&amp;";
+    r.of[static_cast<unsigned char>('<')] = "&lt;";
+    r.of[static_cast<unsigned char>('>')] = "&gt;";
+    r.of[static_cast<unsigned char>('"')] = "&quot;";
+    r.of[static_cast<unsigned char>('\'')] = "&#39;";
+    return r;
 }
 
-inline constexpr CharSet HTML_SPECIAL = HtmlSpecial();
+inline constexpr Replacements HTML = HtmlReplacements();
 
 }  // namespace KordalEscapeDetail
 
 // Appends text escaped for HTML element content and quoted attribute values.
-inline void AppendHtmlEscaped(std::string& out, const std::string& text)
+inline void AppendHtmlEscaped(std::string& out, std::string_view text)
 {
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n && !KordalEscapeDetail::HTML_SPECIAL.has[static_cast<unsigned char>(text[i])]) ++i;
-    out.append(text, 0, i);
-    for (; i < n; ++i) {
-        const char c = text[i];
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
+    size_t start = 0;  // the first byte not yet copied
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* replacement = KordalEscapeDetail::HTML.of[static_cast<unsigned char>(text[i])];
+        if (!replacement) continue;
+        out.append(text, start, i - start);
+        out += replacement;
+        start = i + 1;
     }
+    out.append(text, start, std::string_view::npos);
 }
 
 // Text for HTML element content and quoted attribute values.
@@ -98,12 +96,13 @@ inline std::string HtmlEscapeText(const std::string& text)
     for (size_t i = 0; i < text.size(); ++i) {
         const size_t reference = text[i] == '&' ? KordalEscapeDetail::ReferenceLength(text, i) : 0;
         if (!reference) continue;
-        out += HtmlEscape(text.substr(start, i - start));
+        AppendHtmlEscaped(out, std::string_view(text).substr(start, i - start));
         out.append(text, i, reference);
         i += reference - 1;
         start = i + 1;
     }
-    return out + HtmlEscape(text.substr(start));
+    AppendHtmlEscaped(out, std::string_view(text).substr(start));
+    return out;
 }
 
 // Text for the inside of a JavaScript string literal (either quote), safe also

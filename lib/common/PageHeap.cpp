@@ -102,6 +102,12 @@ bool InRegion(const void* p)
     return region.end && c >= region.base && c < region.end;
 }
 
+// The class of a block of n bytes (up to SMALL_MAX; 0 counts as 1).
+inline size_t ClassOf(size_t n)
+{
+    return n == 0 ? 1 : (n + STEP - 1) / STEP;
+}
+
 // A free or fresh block of class c from the current run; null when the
 // class has none left. The caller holds the lock where there is one.
 inline void* TakeFromRun(size_t c)
@@ -159,7 +165,7 @@ __attribute__((noinline)) void* AllocateRest(size_t n) noexcept
 {
     do {
         void* p = nullptr;
-        if (n <= SMALL_MAX) p = TakeSmall(n == 0 ? 1 : (n + STEP - 1) / STEP);
+        if (n <= SMALL_MAX) p = TakeSmall(ClassOf(n));
         if (!p) p = std::malloc(n == 0 ? 1 : n);
         if (p) return p;
     } while (TryNewHandler());
@@ -171,7 +177,7 @@ __attribute__((noinline)) void* AllocateRest(size_t n) noexcept
 inline void* Allocate(size_t n) noexcept
 {
     if (n - 1 < SMALL_MAX && __libc_single_threaded)
-        if (void* p = TakeFromRun((n + STEP - 1) / STEP)) return p;
+        if (void* p = TakeFromRun(ClassOf(n))) return p;
     return AllocateRest(n);
 }
 
