@@ -1,5 +1,7 @@
 #include "CsdChannel.h"
 
+#include "CEncodingConverter.h"
+#include "CPelmar.h"
 #include "KordalNumbers.h"
 #include "Regexp.h"
 
@@ -37,11 +39,18 @@ std::string CsdSectionName(const std::string& section)
 
 bool IsStorableSection(const std::string& section)
 {
+    if (section.empty()) return false;
     for (char c : section) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (c == ':' || u < 0x20 || u == 0x7f) return false;
     }
-    return true;
+    CEncodingConverter converter;
+    if (converter.Init(Pelmar::CP866) != 0) return false;
+    const char* cp866 = converter.From_UTF8(section.c_str());
+    if (!cp866) return false;
+    const std::string written(cp866);
+    const char* back = converter.To_UTF8(written.c_str());
+    return back && section == back;
 }
 
 std::string CsdSummary(const std::string& tty, const std::string& tel, const std::string& tout)

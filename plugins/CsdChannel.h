@@ -19,8 +19,9 @@ std::string CsdTitle(const std::string& section);
 std::string CsdSectionName(const std::string& section);
 
 // True when section can be written as a section name that reads back the
-// same: no ":" (a load cuts the line there and the keys fall into the section
-// before it) and no control character.
+// same: not empty, no ":" (a load cuts the line there and the keys fall into
+// the section before it), no control character, and only characters that
+// CP866 has (any other would be written as "?").
 bool IsStorableSection(const std::string& section);
 
 // The summary stored under "string": tty ", tel-" tel ",tout-" tout.

@@ -4,27 +4,31 @@
 #include "ConfigChange.h"
 #include "CsdChannel.h"
 #include "CsdTexts.h"
-#include "SettingsLock.h"
+#include "PageOutput.h"
+#include "ParamValue.h"
 
-bool StoreCsdChannel(CCgiRequest& request, const std::string& path)
+namespace {
+
+void StoreChannel(const std::map<std::string, std::string>& params, Pelmar::CPelmar& ini, Kordal::ConfigChange& change)
 {
-    std::map<std::string, std::string>& params = request.params;
-    const std::string section = params["section"];
-    if (!IsStorableSection(section)) return false;
-
-    SettingsLock lock;
-    if (!lock.Held()) return false;
-    Pelmar::CPelmar ini(path);
-    if (!Kordal::LoadForChange(ini, path)) return false;
-
+    const std::string& section = ParamValue(params, "section");
+    if (!IsStorableSection(section)) return change.Refuse("section cannot be stored as a section name");
     const std::string name = CsdSectionName(section);
-    for (const char* key : CSD_KEYS) ini.SetValue(name, key, params[key]);
-    ini.SetValue(name, "string", CsdSummary(params["tty"], params["tel"], params["tout"]));
-    return ini.Save() == 0;
+    for (const char* key : CSD_KEYS) {
+        const std::string& value = ParamValue(params, key);
+        if (!change.AcceptValue(value)) return;
+        ini.SetValue(name, key, value);
+    }
+    ini.SetValue(name, "string",
+                 CsdSummary(ParamValue(params, "tty"), ParamValue(params, "tel"), ParamValue(params, "tout")));
 }
 
-std::string CsdSaveAnswer(bool stored)
+}  // namespace
+
+void SaveCsdChannel(const CCgiRequest& request, const std::string& path)
 {
-    const std::string answer = PAGE_HEADER + "\n";
-    return stored ? answer : "Status: 500 Internal Server Error\n" + answer;
+    Pelmar::CPelmar ini(path);
+    Kordal::ConfigChange change(ini, path);
+    if (change.Ready()) StoreChannel(request.params, ini, change);
+    change.Finish([] { Kordal::PrintPage(PAGE_HEADER + "\n"); });
 }

@@ -6,11 +6,10 @@
 
 // Stores tty, tel, tout, com_baud, com_databits, com_stopbits, com_parity,
 // Init_str (as they come; empty ones drop their key) and the summary
-// "string" into the request's section of the file at path. False, the file
-// untouched, when the section cannot be stored as a name, the settings lock
-// cannot be had, an existing file cannot be read or the save fails.
-bool StoreCsdChannel(CCgiRequest& request, const std::string& path);
-
-// The answer to a save: the page header alone, preceded by an error status
-// when nothing was stored, so that the dialog stays open.
-std::string CsdSaveAnswer(bool stored);
+// "string" into the request's section of the file at path, and answers with
+// the page header alone. Nothing is stored, the file untouched, and the
+// answer is an error status, so that the dialog stays open, when the section
+// cannot be stored as a name or a value would not read back whole, the
+// settings lock cannot be had, an existing file cannot be read or the save
+// fails.
+void SaveCsdChannel(const CCgiRequest& request, const std::string& path);

@@ -18,7 +18,7 @@ void Run()
     if (mode == "load") {
         Kordal::PrintPage(CsdDialog(request.params["section"], Paths::VKRCONF_INI));
     } else if (mode == "save") {
-        Kordal::PrintPage(CsdSaveAnswer(StoreCsdChannel(request, Paths::VKRCONF_INI)));
+        SaveCsdChannel(request, Paths::VKRCONF_INI);
     }
 }
 

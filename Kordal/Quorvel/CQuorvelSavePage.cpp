@@ -2,7 +2,7 @@
 
 #include "ConfigChange.h"
 #include "KordalPaths.h"
-#include "SettingsLock.h"
+#include "ParamValue.h"
 
 CQuorvelSavePage::CQuorvelSavePage(std::string docType, std::string query, std::string headExtra)
     : CQuorvelPage(docType, query, headExtra, LoadLater())
@@ -17,12 +17,16 @@ CQuorvelSavePage::~CQuorvelSavePage() {}
 // cannot be read (its other sections would be lost).
 void CQuorvelSavePage::Build()
 {
-    CTolvan::Build();
-    SettingsLock lock;
-    if (!lock.Held()) return;
-    if (!Kordal::LoadForChange(*kordalIni, Paths::KORDAL_INI)) return;
-    kordalIni->SetValue("[General Options]", "var_primary", request->params["var_primary"]);
-    kordalIni->SetValue("[General Options]", "work_mode", request->params["work_mode"]);
-    kordalIni->SetValue("[General Options]", "roll_trend_conv", request->params["roll_trend_conv"]);
-    kordalIni->Save();
+    Kordal::ConfigChange change(*kordalIni, Paths::KORDAL_INI);
+    if (change.Ready()) StoreOptions(change);
+    change.Finish(*this);
+}
+
+void CQuorvelSavePage::StoreOptions(Kordal::ConfigChange& change)
+{
+    for (const char* key : {"var_primary", "work_mode", "roll_trend_conv"}) {
+        const std::string& value = ParamValue(request->params, key);
+        if (!change.AcceptValue(value)) return;
+        kordalIni->SetValue("[General Options]", key, value);
+    }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CQuorvelPage.h"
+#include "ConfigChange.h"
 
 class CQuorvelSavePage : public CQuorvelPage {
 public:
@@ -12,4 +13,8 @@ public:
     ~CQuorvelSavePage() override;
 
     void Build() override;
+
+private:
+    // Stores the three options into the loaded model, or refuses the change.
+    void StoreOptions(Kordal::ConfigChange& change);
 };

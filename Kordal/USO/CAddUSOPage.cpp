@@ -12,7 +12,6 @@
 #include "KordalLimits.h"
 #include "KordalNumbers.h"
 #include "KordalPaths.h"
-#include "SettingsLock.h"
 #include "TemplateChanel.h"
 
 using namespace Kordal;
@@ -37,25 +36,28 @@ CAddUSOPage::~CAddUSOPage()
 // section number, or when a new device number would leave 1 .. 99999.
 void CAddUSOPage::Build()
 {
-    CTolvan::Build();
-    if (!IsSectionNumber(ChanelSectionNum)) return;
-    SettingsLock lock;
-    if (!lock.Held() || !LoadForChange(*config, Paths::KORDAL_INI)) return;
+    ConfigChange change(*config, Paths::KORDAL_INI);
+    if (change.Ready()) AddDevices(change);
+    change.Finish(*this);
+}
 
+void CAddUSOPage::AddDevices(ConfigChange& change)
+{
+    if (!IsSectionNumber(ChanelSectionNum)) return change.Refuse("ChanelSectionNum is no channel number");
     const std::string chanel = OptionsSectionName(ChanelSectionNum);
     const long long start = std::stoll(Pelmar::NextUSONumber(*config, chanel));
     typeUSO = FirstValue(config->sections, chanel, "type_USO");
     typeProtocol = FirstValue(config->sections, chanel, "type_protocol");
 
     const long n = std::max(0L, ReadLong(count));
-    if (n > 0 && (start < 1 || start - 1 + n > Limits::MAX_SECTION_NUMBER)) return;
+    if (n > 0 && (start < 1 || start - 1 + n > Limits::MAX_SECTION_NUMBER))
+        return change.Refuse("no device numbers left for count");
     if (portID == "notemplate")
         CreateFromDescription(start, n);
     else
         CreateFromTemplate(start, n);
 
     config->SetValue(chanel, "quan_USO", std::to_string(start - 1 + n));
-    config->Save();
 }
 
 // Each device gets the address "1" and the described device parameters with

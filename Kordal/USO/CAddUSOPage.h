@@ -6,6 +6,7 @@
 
 #include "CPelmar.h"
 #include "CTolvan.h"
+#include "ConfigChange.h"
 
 class CAddUSOPage : public CTolvan {
 public:
@@ -17,6 +18,8 @@ public:
     void Build() override;
 
 protected:
+    // Adds the devices to the loaded model, or refuses the change.
+    void AddDevices(Kordal::ConfigChange& change);
     void CreateFromDescription(long long start, long count);
     void CreateFromTemplate(long long start, long count);
 

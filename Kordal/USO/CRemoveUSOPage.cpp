@@ -11,9 +11,8 @@
 #include "KordalNumbers.h"
 #include "KordalPaths.h"
 #include "LeaveToExit.h"
-#include "PageOutput.h"
+#include "ParamValue.h"
 #include "Regexp.h"
-#include "SettingsLock.h"
 #include "StartsWith.h"
 
 using namespace Kordal;
@@ -82,31 +81,32 @@ CRemoveUSOPage::CRemoveUSOPage(std::string docType, std::string query, std::stri
 
 CRemoveUSOPage::~CRemoveUSOPage() {}
 
-// A channel number that is no section number names no channel: the counts
-// are 0 and nothing is written. Nothing is written either when the kept
-// devices would need numbers past 99999.
+// A channel number that is no section number names no channel: nothing is
+// written. Nothing is written either when the kept devices would need
+// numbers past 99999.
 void CRemoveUSOPage::Build()
 {
-    CTolvan::Build();
-    const std::string chanel = request->params["sectionNumber"];
-    const std::vector<std::string> devices = DevicesToDelete(request->params);
-    if (!IsSectionNumber(chanel)) {
-        PrintPage("0\n");
-        for (size_t k = 0; k < devices.size(); ++k) PrintPage("0\n");
-        return;
-    }
-    SettingsLock lock;
     Pelmar::CPelmar& config = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
-    if (!lock.Held() || !LoadForChange(config, Paths::KORDAL_INI)) return;
+    ConfigChange change(config, Paths::KORDAL_INI);
+    if (change.Ready()) RemoveDevices(config, change);
+    change.Finish(*this);
+}
 
+// The count goes down by one for each device erased, and is not below 0
+// after a removal.
+void CRemoveUSOPage::RemoveDevices(Pelmar::CPelmar& config, ConfigChange& change)
+{
+    const std::string chanel = ParamValue(request->params, "sectionNumber");
+    if (!IsSectionNumber(chanel)) return change.Refuse("sectionNumber is no channel number");
     const std::string options = OptionsSectionName(chanel);
     long count = ReadLong(FirstValue(config.sections, options, "quan_USO"));
-    PrintPage(std::to_string(count) + "\n");
-    for (const std::string& device : devices) {
-        if (EraseDevice(config.sections, device, chanel) && count > 0) --count;
-        PrintPage(std::to_string(count) + "\n");
+    change.Print(std::to_string(count) + "\n");
+    for (const std::string& device : DevicesToDelete(request->params)) {
+        if (EraseDevice(config.sections, device, chanel)) count = count > 0 ? count - 1 : 0;
+        change.Print(std::to_string(count) + "\n");
     }
-    if (CountDevices(config.sections, chanel) > Limits::MAX_SECTION_NUMBER) return;
+    if (CountDevices(config.sections, chanel) > Limits::MAX_SECTION_NUMBER)
+        return change.Refuse("more devices would stay than can be numbered");
 
     Pelmar::SECTIONS renumbered;
     long next = 1;
@@ -124,9 +124,8 @@ void CRemoveUSOPage::Build()
         renumbered[name] = std::move(s.second);
         renumbered[AttachSectionName(c, chanel)] = TakeSection(config.sections, AttachSectionName(device, chanel));
         renumbered[TrendSectionName(c, chanel)] = TakeSection(config.sections, TrendSectionName(device, chanel));
-        PrintPage(name);
+        change.Print(name);
     }
     config.sections.swap(renumbered);
     config.SetValue(options, "quan_USO", std::to_string(count));
-    config.Save();
 }

@@ -5,7 +5,9 @@
 // and after each deletion, then the new names of the kept devices.
 #include <string>
 
+#include "CPelmar.h"
 #include "CTolvan.h"
+#include "ConfigChange.h"
 
 class CRemoveUSOPage : public CTolvan {
 public:
@@ -13,4 +15,8 @@ public:
     ~CRemoveUSOPage() override;
 
     void Build() override;
+
+protected:
+    // Removes and renumbers in the loaded model, or refuses the change.
+    void RemoveDevices(Pelmar::CPelmar& config, Kordal::ConfigChange& change);
 };

@@ -4,8 +4,8 @@
 
 #include "DeviceSections.h"
 #include "KordalEscape.h"
-#include "PageOutput.h"
-#include "SettingsLock.h"
+#include "KordalPaths.h"
+#include "ParamValue.h"
 #include "StartsWith.h"
 
 using namespace Kordal;
@@ -32,13 +32,14 @@ CRemoveUSOParamPage::~CRemoveUSOParamPage() {}
 
 void CRemoveUSOParamPage::Build()
 {
-    CTolvan::Build();
-    SettingsLock lock;
-    if (!lock.Held() || !LoadConfig()) return;
-    const std::string mode = request->params["mode"];
-    if (mode == "del") RemoveFromDevice();
-    if (mode == "delmulti") RemoveFromGroup();
-    if (config->Save() == 0) PrintPage("Save");
+    ConfigChange change(*config, Paths::KORDAL_INI);
+    if (change.Ready()) {
+        const std::string mode = ParamValue(request->params, "mode");
+        if (mode == "del") RemoveFromDevice();
+        if (mode == "delmulti") RemoveFromGroup(change);
+        change.Print("Save");
+    }
+    change.Finish(*this);
 }
 
 void CRemoveUSOParamPage::RemoveFromDevice()
@@ -49,17 +50,17 @@ void CRemoveUSOParamPage::RemoveFromDevice()
 
 // The device number is the rest of the parameter's name, as written (USO03
 // names device 03, not 3); its value is not used.
-void CRemoveUSOParamPage::RemoveFromGroup()
+void CRemoveUSOParamPage::RemoveFromGroup(ConfigChange& change)
 {
     const std::vector<std::string> keys = KeysToRemove(request->params);
     for (const auto& p : request->params) {
         if (!StartsWith(p.first, "USO")) continue;
         const std::string section = DeviceOptionsSectionName(p.first.substr(3), chanelNumber);
-        PrintPage(HtmlEscape(section));
+        change.Print(HtmlEscape(section));
         for (const std::string& key : keys) {
             std::string value;
             config->GetValue(section, key, value);
-            PrintPage(HtmlEscape(value));
+            change.Print(HtmlEscape(value));
             config->RemoveValue(section, key);
         }
     }

@@ -16,5 +16,5 @@ public:
 
 protected:
     void RemoveFromDevice();
-    void RemoveFromGroup();
+    void RemoveFromGroup(Kordal::ConfigChange& change);
 };

@@ -9,7 +9,6 @@
 #include "KordalNumbers.h"
 #include "KordalPaths.h"
 #include "ParamValue.h"
-#include "SettingsLock.h"
 #include "ValueRule.h"
 #include "StartsWith.h"
 
@@ -18,10 +17,12 @@ using namespace Kordal;
 namespace {
 
 // A key that reloads as itself: not empty, without "=" (the line would split
-// there) and not starting with "[" (the line could read as a section).
+// there), ":" (a comment would start there), a carriage return or a line feed
+// (the line would end there), and not starting with "[" (the line could read
+// as a section).
 bool IsStorableKey(const std::string& key)
 {
-    return !key.empty() && key.find('=') == std::string::npos && key[0] != '[';
+    return !key.empty() && key.find_first_of("=:\r\n") == std::string::npos && key[0] != '[';
 }
 
 }  // namespace
@@ -43,46 +44,44 @@ CSaveUSOPage::~CSaveUSOPage()
     delete config;
 }
 
-bool CSaveUSOPage::LoadConfig()
-{
-    return LoadForChange(*config, Paths::KORDAL_INI);
-}
-
 // Any mode but save and savemulti stores nothing and rewrites the file as it
-// was; a section name without the numbers the mode needs writes nothing.
+// was.
 void CSaveUSOPage::Build()
 {
-    CTolvan::Build();
-    SettingsLock lock;
-    if (!lock.Held() || !LoadConfig()) return;
-    const std::string mode = ParamValue(request->params, "mode");
-    if (mode == "save" && !StoreDevice()) return;
-    if (mode == "savemulti" && !StoreGroup()) return;
-    config->Save();
+    ConfigChange change(*config, Paths::KORDAL_INI);
+    if (change.Ready()) {
+        const std::string mode = ParamValue(request->params, "mode");
+        if (mode == "save") StoreDevice(change);
+        if (mode == "savemulti") StoreGroup(change);
+    }
+    change.Finish(*this);
 }
 
 // Every pair into "[Options USO<i> Channel<N>]" as it comes, in the byte
 // order of the parameter names: of two pairs naming one key the later wins.
-bool CSaveUSOPage::StoreDevice()
+void CSaveUSOPage::StoreDevice(ConfigChange& change)
 {
-    if (usoNumber.empty() || chanelNumber.empty()) return false;
+    if (usoNumber.empty() || chanelNumber.empty()) return change.Refuse("SectionName names no device");
     const std::string section = DeviceOptionsSectionName(usoNumber, chanelNumber);
     const std::map<std::string, std::string>& params = request->params;
     for (const auto& p : params) {
         if (!StartsWith(p.first, "paramname") || !IsStorableKey(p.second)) continue;
-        config->SetValue(section, p.second, ParamValue(params, "value" + p.first.substr(9)));
+        const std::string& value = ParamValue(params, "value" + p.first.substr(9));
+        if (!change.AcceptValue(value)) return;
+        config->SetValue(section, p.second, value);
     }
-    return true;
 }
 
 // The rules into every device named by the value of a parameter beginning
 // with "USO", in ascending order, each device once; a value that reads as no
 // device number (1 .. 99999) names no device.
-bool CSaveUSOPage::StoreGroup()
+void CSaveUSOPage::StoreGroup(ConfigChange& change)
 {
-    if (chanelNumber.empty()) return false;
+    if (chanelNumber.empty()) return change.Refuse("SectionName names no channel");
     ValueRules rules;
     ParseValueRules(request->params, rules);
+    for (const auto& rule : rules)
+        if (IsStorableKey(rule.first) && !change.AcceptValue(rule.second.start)) return;
     std::set<long> devices;
     for (const auto& p : request->params) {
         if (!StartsWith(p.first, "USO")) continue;
@@ -94,5 +93,4 @@ bool CSaveUSOPage::StoreGroup()
         for (auto& rule : rules)
             if (IsStorableKey(rule.first)) config->SetValue(section, rule.first, NextRuleValue(rule.second));
     }
-    return true;
 }

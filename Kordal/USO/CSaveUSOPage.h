@@ -1,12 +1,13 @@
 #pragma once
 // USO.cgi modes save and savemulti: stores the device dialog's pairs
 // paramname<k>/value<k> into one device, or, as value rules, into every
-// device of a group. Answers with the page frame alone. Base of the
-// parameter removal page.
+// device of a group. Answers with the page frame alone once the file is
+// stored. Base of the parameter removal page.
 #include <string>
 
 #include "CPelmar.h"
 #include "CTolvan.h"
+#include "ConfigChange.h"
 
 class CSaveUSOPage : public CTolvan {
 public:
@@ -18,11 +19,9 @@ public:
     void Build() override;
 
 protected:
-    // Loads kordal.ini for a change; false when an existing file cannot be
-    // read. The caller holds the settings lock.
-    bool LoadConfig();
-    bool StoreDevice();
-    bool StoreGroup();
+    // Store into the loaded model, or refuse the change.
+    void StoreDevice(Kordal::ConfigChange& change);
+    void StoreGroup(Kordal::ConfigChange& change);
 
     Pelmar::CPelmar* config = nullptr;  // owned; kordal.ini
     std::string sectionName;            // the request's SectionName

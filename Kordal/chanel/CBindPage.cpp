@@ -30,7 +30,10 @@ void WriteDescribed(Pelmar::CPelmar& ini, Pelmar::CDriverDescriptionParser* desc
 
 }  // namespace
 
-CBindPage::CBindPage(std::string prolog, std::string query, std::string headExtra) : CTolvan(prolog, query, headExtra)
+CBindPage::CBindPage(std::string prolog, std::string query, std::string headExtra)
+    : CTolvan(prolog, query, headExtra),
+      kordalIni(new Pelmar::CPelmar(Paths::KORDAL_INI)),
+      change(*kordalIni, Paths::KORDAL_INI)
 {
     comNumber = request->params["com"];
     portRemote = request->params["IP_port_remote"];
@@ -39,9 +42,6 @@ CBindPage::CBindPage(std::string prolog, std::string query, std::string headExtr
     chanelType = request->params["ChanelType"];
     typeUSO = request->params["type_USO"];
     typeProtocol = request->params["type_protocol"];
-
-    kordalIni = new Pelmar::CPelmar(Paths::KORDAL_INI);
-    kordalIniReadable = settingsLock.Held() && LoadForChange(*kordalIni, Paths::KORDAL_INI);
 
     // The driver's description through its per-driver link; a driver name
     // that is no plain file name, or a path that is no regular file, has none.
@@ -58,9 +58,12 @@ CBindPage::~CBindPage()
     delete kordalIni;
 }
 
-Kind CBindPage::ChangeKind() const
+Kind CBindPage::ChangeKind()
 {
-    return kordalIniReadable ? KindFromText(chanelType) : Kind::None;
+    if (!change.Ready()) return Kind::None;
+    const Kind kind = KindFromText(chanelType);
+    if (kind == Kind::None) change.Refuse("ChanelType names no kind of channel");
+    return kind;
 }
 
 Port CBindPage::RequestPort(Kind kind) const
@@ -74,12 +77,15 @@ Port CBindPage::RequestPort(Kind kind) const
 // an unknown kind, or when N would pass the highest number.
 void CBindPage::Build()
 {
-    CTolvan::Build();
     const Kind kind = ChangeKind();
-    if (kind == Kind::None) return;
+    if (kind != Kind::None) Bind(kind);
+    change.Finish(*this);
+}
 
+void CBindPage::Bind(Kind kind)
+{
     const std::string number = Pelmar::NextChannelNumber(*kordalIni);
-    if (ReadLong(number) > Limits::MAX_SECTION_NUMBER) return;
+    if (ReadLong(number) > Limits::MAX_SECTION_NUMBER) return change.Refuse("no channel number left");
     const std::string chanel = ChanelSectionName(number, kind);
     const std::string options = OptionsSectionName(number);
     Pelmar::CPelmar& ini = *kordalIni;
@@ -112,5 +118,4 @@ void CBindPage::Build()
     WriteDescribed(ini, driverDescription, &Pelmar::CDriverDescriptionParser::GetOptionsChanelDescription, options);
 
     SetChanelCount(ini);
-    ini.Save();
 }

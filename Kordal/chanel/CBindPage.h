@@ -10,7 +10,7 @@
 #include "CTolvan.h"
 #include "ChanelSections.h"
 #include "Ports.h"
-#include "SettingsLock.h"
+#include "ConfigChange.h"
 
 class CBindPage : public CTolvan {
 public:
@@ -22,14 +22,16 @@ public:
     void Build() override;
 
 protected:
-    // The request's kind (ChanelType); None, so that nothing changes, when
-    // kordal.ini could not be read or locked or the kind is unknown.
-    Kordal::Kind ChangeKind() const;
+    // Creates the new channel in the loaded model, or refuses the change.
+    void Bind(Kordal::Kind kind);
+    // The request's kind (ChanelType); None when the change cannot go on. A
+    // kind that is none of the three refuses the change.
+    Kordal::Kind ChangeKind();
     // The request's port of that kind (com, IP_addr_remote, IP_port_remote, IP_port_local).
     Kordal::Port RequestPort(Kordal::Kind kind) const;
 
-    SettingsLock settingsLock;             // held from before the load to after the save
     Pelmar::CPelmar* kordalIni = nullptr;  // owned
+    Kordal::ConfigChange change;           // of kordalIni: locked and loaded before anything is printed
     std::string comNumber;                 // com: the serial port
     std::string portRemote;                // IP_port_remote: remote port (IP_port of a TCP channel)
     std::string addrRemote;                // IP_addr_remote
@@ -38,8 +40,4 @@ protected:
     std::string typeUSO;                   // type_USO
     std::string typeProtocol;              // type_protocol
     Pelmar::CDriverDescriptionParser* driverDescription = nullptr;  // owned; null without a description file
-
-    // False when kordal.ini exists but could not be read, or the settings
-    // lock could not be had: no mode may then change or save it.
-    bool kordalIniReadable = false;
 };

@@ -22,10 +22,13 @@ CChangePortPage::~CChangePortPage() {}
 // keeps its number, its driver section, its devices and its other keys.
 void CChangePortPage::Build()
 {
-    CTolvan::Build();
     const Kind kind = ChangeKind();
-    if (kind == Kind::None) return;
+    if (kind != Kind::None) MoveChanel(kind);
+    change.Finish(*this);
+}
 
+void CChangePortPage::MoveChanel(Kind kind)
+{
     Pelmar::CPelmar& ini = *kordalIni;
     const Port oldPort = RequestPort(kind);
     for (SECTIONS::iterator it = ini.sections.begin(); it != ini.sections.end(); ++it) {
@@ -59,5 +62,4 @@ void CChangePortPage::Build()
         }
         break;
     }
-    ini.Save();
 }

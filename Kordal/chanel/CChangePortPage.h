@@ -13,6 +13,9 @@ public:
     void Build() override;
 
 protected:
+    // Moves the channel in the loaded model.
+    void MoveChanel(Kordal::Kind kind);
+
     std::string comNumberNew;   // com_new
     std::string portRemoteNew;  // IP_port_remote_new (the new IP_port of a TCP channel)
     std::string addrRemoteNew;  // IP_addr_remote_new

@@ -7,6 +7,7 @@
 
 #include "CPelmar.h"
 #include "ChanelSections.h"
+#include "PageOutput.h"
 #include "LeaveToExit.h"
 #include "Ports.h"
 #include "DialogTitle.h"

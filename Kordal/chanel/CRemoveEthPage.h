@@ -3,7 +3,9 @@
 // devices and tag lists and renumbers the channels that stay.
 #include <string>
 
+#include "CPelmar.h"
 #include "CTolvan.h"
+#include "ConfigChange.h"
 
 class CRemoveEthPage : public CTolvan {
 public:
@@ -13,6 +15,9 @@ public:
     void Build() override;
 
 protected:
+    // Drops the endpoint's channels from the loaded model, or refuses the change.
+    void RemoveEndpoint(Pelmar::CPelmar& kordalIni, Kordal::ConfigChange& change);
+
     std::string IP_addr_remote;  // the endpoint to remove
     std::string IP_port_remote;
     std::string IP_port_local;  // empty for a TCP endpoint

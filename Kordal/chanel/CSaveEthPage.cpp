@@ -10,7 +10,6 @@
 #include "KordalPaths.h"
 #include "LeaveToExit.h"
 #include "Ports.h"
-#include "SettingsLock.h"
 
 using namespace Kordal;
 
@@ -32,19 +31,22 @@ CSaveEthPage::~CSaveEthPage() {}
 // one.
 void CSaveEthPage::Build()
 {
-    CTolvan::Build();
-    SettingsLock lock;
     Pelmar::CPelmar& kordalIni = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
-    if (!lock.Held() || !LoadForChange(kordalIni, Paths::KORDAL_INI)) return;
+    ConfigChange change(kordalIni, Paths::KORDAL_INI);
+    if (change.Ready()) AddChanels(kordalIni, change);
+    change.Finish(*this);
+}
 
+void CSaveEthPage::AddChanels(Pelmar::CPelmar& kordalIni, ConfigChange& change)
+{
     const long long a = ReadLong(Pelmar::NextChannelNumber(kordalIni));
     const long long b = ReadLong(Pelmar::NextFreePortNumber(kordalIni));
     const long n = ReadLong(count);
     const Kind kind = KindFromText(chanelType);
-    if (n > Limits::MAX_COUNT_BOX) return;
+    if (n > Limits::MAX_COUNT_BOX) return change.Refuse("count passes " + std::to_string(Limits::MAX_COUNT_BOX));
     const bool adding = n >= 1 && (kind == Kind::Tcp || kind == Kind::Udp);
-    if (adding && a + n - 1 > Limits::MAX_SECTION_NUMBER) return;
-    if (adding && b + n - 1 > Limits::MAX_PORT_NUMBER) return;
+    if (adding && a + n - 1 > Limits::MAX_SECTION_NUMBER) return change.Refuse("no channel numbers left for count");
+    if (adding && b + n - 1 > Limits::MAX_PORT_NUMBER) return change.Refuse("no port numbers left for count");
 
     for (long k = 0; adding && k < n; ++k) {
         const std::string number = std::to_string(a + k);
@@ -56,5 +58,4 @@ void CSaveEthPage::Build()
         kordalIni.SetValue(options, "quan_USO", "0");
     }
     SetChanelCount(kordalIni);
-    kordalIni.Save();
 }

@@ -4,7 +4,9 @@
 // own new port number and the address 0.0.0.0.
 #include <string>
 
+#include "CPelmar.h"
 #include "CTolvan.h"
+#include "ConfigChange.h"
 
 class CSaveEthPage : public CTolvan {
 public:
@@ -14,6 +16,9 @@ public:
     void Build() override;
 
 protected:
+    // Adds the channels to the loaded model, or refuses the change.
+    void AddChanels(Pelmar::CPelmar& kordalIni, Kordal::ConfigChange& change);
+
     std::string count;       // how many channels
     std::string chanelType;  // "tcp" or "udp"
     std::string TypeUSO;     // the driver

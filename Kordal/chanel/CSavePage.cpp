@@ -1,7 +1,5 @@
 #include "CSavePage.h"
 
-#include <cstdio>
-
 #include "ChanelSections.h"
 #include "Ports.h"
 #include "KordalEscape.h"
@@ -30,11 +28,14 @@ CSavePage::~CSavePage() {}
 // channel: its own, the old endpoint's and the new one's.
 void CSavePage::Build()
 {
-    CTolvan::Build();
-    PrintPage(HtmlEscape(chanelType) + "\n");
+    change.Print(HtmlEscape(chanelType) + "\n");
     const Kind kind = ChangeKind();
-    if (kind == Kind::None) return;
+    if (kind != Kind::None) SavePort(kind);
+    change.Finish(*this);
+}
 
+void CSavePage::SavePort(Kind kind)
+{
     Pelmar::CPelmar& ini = *kordalIni;
     const Port oldPort = RequestPort(kind);
     for (SECTIONS::iterator it = ini.sections.begin(); it != ini.sections.end(); ++it) {
@@ -43,11 +44,10 @@ void CSavePage::Build()
         if (!SearchChanelSection(it->first, MaskOf(kind), number, sectionKind)) continue;
         const Port own = PortOfSection(kind, &it->second);
         if (kind == Kind::Udp)
-            PrintPage(Triple(own.portRemote, own.addrRemote, own.portLocal) +
-                      Triple(portRemote, addrRemote, portLocal) + Triple(portRemoteNew, addrRemoteNew, portLocalNew));
+            change.Print(Triple(own.portRemote, own.addrRemote, own.portLocal) +
+                         Triple(portRemote, addrRemote, portLocal) +
+                         Triple(portRemoteNew, addrRemoteNew, portLocalNew));
         if (!SamePort(own, oldPort)) continue;
         WritePortKeys(ini, it->first, MakePort(kind, comNumberNew, addrRemoteNew, portRemoteNew, portLocalNew));
     }
-    std::fflush(stdout);
-    ini.Save();
 }

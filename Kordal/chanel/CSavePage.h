@@ -11,4 +11,8 @@ public:
     ~CSavePage() override;
 
     void Build() override;
+
+protected:
+    // Gives the port's channels the new values in the loaded model.
+    void SavePort(Kordal::Kind kind);
 };

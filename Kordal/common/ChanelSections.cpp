@@ -40,8 +40,8 @@ const CRegexpT<char>& OptionsPattern()
 const CRegexpT<char>& OwnedPattern()
 {
     static const CRegexpT<char> pattern(
-        "\\[(?:Channel\\d{1,5} (?:serial|tcp|udp)|Options Channel\\d{1,5}|"
-        "(?:Options|Attach|Trend) USO\\d{1,5} Channel\\d{1,5})\\]");
+        "\\[(?:Channel(\\d{1,5}) (?:serial|tcp|udp)|(?:Options|(?:Options|Attach|Trend) USO\\d{1,5}) "
+        "Channel(\\d{1,5}))\\]");
     return pattern;
 }
 
@@ -129,6 +129,15 @@ bool ParseOptionsSection(const std::string& name, std::string& number)
 bool IsChanelOwnedSection(const std::string& name)
 {
     return OwnedPattern().MatchExact(name).IsMatched();
+}
+
+bool ParseChanelOwnedSection(const std::string& name, std::string& number)
+{
+    MatchResultT m = OwnedPattern().MatchExact(name);
+    if (!m.IsMatched()) return false;
+    number = m.Group(name, 1);
+    if (number.empty()) number = m.Group(name, 2);
+    return true;
 }
 
 std::vector<ChanelSection> ChanelSections(const SECTIONS& sections, unsigned mask)

@@ -55,6 +55,8 @@ bool ParseOptionsSection(const std::string& name, std::string& number);
 // "[Options Channel<N>]", "[Options USO<i> Channel<N>]", "[Attach USO<i> Channel<N>]"
 // and "[Trend USO<i> Channel<N>]", N and i of one to five digits (whole name).
 bool IsChanelOwnedSection(const std::string& name);
+// The same test; number becomes the channel number N as written.
+bool ParseChanelOwnedSection(const std::string& name, std::string& number);
 
 // One channel section of a loaded model.
 struct ChanelSection {

@@ -1,13 +1,88 @@
 #include "ConfigChange.h"
 
+#include <errno.h>
 #include <sys/stat.h>
 
-#include <cerrno>
+#include <cstdio>
 
 #include "ChanelSections.h"
 #include "KordalNumbers.h"
 
 namespace Kordal {
+
+namespace {
+
+const char kNothingStored[] = "; nothing was stored.";
+
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+ConfigChange::ConfigChange(Pelmar::CPelmar& model, const std::string& path)
+    : model(model), file(BaseName(path)), status(Status::Ready)
+{
+    if (!lock.Held())
+        status = Status::Busy;
+    else if (!LoadForChange(model, path))
+        status = Status::Unreadable;
+}
+
+void ConfigChange::Refuse(const std::string& why)
+{
+    if (status != Status::Ready) return;
+    status = Status::Refused;
+    reason = why;
+}
+
+bool ConfigChange::AcceptValue(const std::string& value)
+{
+    if (value.find(':') == std::string::npos) return true;
+    Refuse("a value holds \":\", which " + file + " cannot store");
+    return false;
+}
+
+bool ConfigChange::Finish(const std::function<void()>& printFrame)
+{
+    const bool stored = status == Status::Ready && model.Save() == 0;
+    lock.Release();
+    if (stored) {
+        printFrame();
+        std::fwrite(held.data(), 1, held.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    switch (status) {
+    case Status::Busy:
+        AnswerChangeFailed("503 Service Unavailable",
+                           file + " is being changed by another request, which did not end in time" + kNothingStored);
+        break;
+    case Status::Unreadable:
+        AnswerChangeFailed("500 Internal Server Error", file + " is there but cannot be read" + kNothingStored);
+        break;
+    case Status::Refused: AnswerChangeFailed("500 Internal Server Error", reason + kNothingStored); break;
+    case Status::Ready:
+        AnswerChangeFailed("500 Internal Server Error", file + " could not be saved" + kNothingStored);
+        break;
+    }
+    return false;
+}
+
+bool ConfigChange::Finish(CTolvan& page)
+{
+    return Finish([&page] { page.CTolvan::Build(); });
+}
+
+void AnswerChangeFailed(const std::string& status, const std::string& reason)
+{
+    std::printf("Status: %s\nCache-Control: no-store\nContent-type: text/plain; charset=UTF-8\n\n%s\n", status.c_str(),
+                reason.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
+}
 
 bool LoadForChange(Pelmar::CPelmar& model, const std::string& path)
 {

@@ -1,11 +1,62 @@
 #pragma once
-// Loading kordal.ini for a page that changes and saves it. Such a page holds
-// the settings lock (SettingsLock.h) from before the load to after the save.
+// A change of a settings file, from the lock to the answer. Every page that
+// changes a file makes one ConfigChange before it prints anything: it takes
+// the settings lock (SettingsLock.h) and loads the file. The page changes the
+// model only while Ready(), puts its response lines into Print, and ends with
+// Finish, which saves, lets the next change in and answers: the page frame
+// and the held lines when the file was stored, else an error status and a
+// short reason, so that a change that stored nothing never reads as a success.
+#include <functional>
 #include <string>
 
 #include "CPelmar.h"
+#include "CTolvan.h"
+#include "SettingsLock.h"
 
 namespace Kordal {
+
+class ConfigChange {
+public:
+    // Takes the settings lock, then loads model from path (the model's file).
+    ConfigChange(Pelmar::CPelmar& model, const std::string& path);
+    ConfigChange(const ConfigChange&) = delete;
+    ConfigChange& operator=(const ConfigChange&) = delete;
+
+    // True while the page may change the model: the lock is held, the file
+    // was read (or is not there yet) and the request has not been refused.
+    bool Ready() const { return status == Status::Ready; }
+
+    // Refuses the request: nothing is saved, and the answer gives the reason.
+    void Refuse(const std::string& reason);
+
+    // True when value can be stored and reads back whole; otherwise refuses
+    // the change: a ":" in it would start a comment when the file is loaded.
+    bool AcceptValue(const std::string& value);
+
+    // A response line, printed after the frame once the file is stored.
+    void Print(const std::string& text) { held += text; }
+
+    // Saves the model when Ready(), releases the lock and answers: the frame
+    // (printFrame) and the held lines when the save succeeded, else the
+    // error. True when the file was stored.
+    bool Finish(const std::function<void()>& printFrame);
+    bool Finish(CTolvan& page);
+
+private:
+    enum class Status { Ready, Busy, Unreadable, Refused };
+
+    SettingsLock lock;
+    Pelmar::CPelmar& model;
+    std::string file;  // the file's name, for the reasons
+    Status status;
+    std::string reason;  // of a refusal
+    std::string held;
+};
+
+// The answer of a change that stored nothing: the status line (such as
+// "503 Service Unavailable"), a plain-text body with the reason, and the
+// reason on standard error for the server's log.
+void AnswerChangeFailed(const std::string& status, const std::string& reason);
 
 // Loads the file at path into model for a page that changes and saves it.
 // True when the file was read, or when nothing stands at the path (the page

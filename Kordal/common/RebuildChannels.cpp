@@ -1,7 +1,5 @@
 #include "RebuildChannels.h"
 
-#include <cstdio>
-
 #include "ConfigChange.h"
 #include "KordalLimits.h"
 #include "KordalNumbers.h"
@@ -40,7 +38,6 @@ DeviceSections IndexDeviceSections(const SECTIONS& sections)
 void CopyChannel(const SECTIONS& old, SECTIONS& rebuilt, const DeviceSections& devices, const std::string& name,
                  const KEYS& keys, Kind kind, const std::string& number, long newNumber)
 {
-    PrintPage(name + "\n");
     const std::string newText = LongToText(newNumber);
     rebuilt[ChanelSectionName(newText, kind)] = keys;
 
@@ -59,7 +56,7 @@ void CopyChannel(const SECTIONS& old, SECTIONS& rebuilt, const DeviceSections& d
     }
 }
 
-int RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCopy& afterCopy)
+bool RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCopy& afterCopy)
 {
     const SECTIONS& old = ini.sections;
     const DeviceSections devices = IndexDeviceSections(old);
@@ -67,21 +64,17 @@ int RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCop
     long kept = 0;
     for (const ChanelSection& s : ChanelSections(old)) {
         if (!keep(*s.name, s.number, s.kind, *s.keys)) continue;
-        if (kept == Limits::MAX_SECTION_NUMBER) {  // no number left: the model stays as it was
-            std::fflush(stdout);
-            return -1;
-        }
+        if (kept == Limits::MAX_SECTION_NUMBER) return false;  // no number left: the model stays as it was
         CopyChannel(old, rebuilt, devices, *s.name, *s.keys, s.kind, s.number, kept + 1);
         ++kept;
-        if (afterCopy) afterCopy(rebuilt);
+        afterCopy(*s.name, kept);
     }
     for (SECTIONS::const_iterator it = old.begin(); it != old.end(); ++it)
         if (!IsChanelOwnedSection(it->first)) rebuilt.insert(*it);
 
     ini.sections.swap(rebuilt);
     SetChanelCount(ini);  // the kept channels
-    std::fflush(stdout);
-    return ini.Save();
+    return true;
 }
 
 }  // namespace Kordal

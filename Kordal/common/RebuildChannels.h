@@ -12,15 +12,15 @@
 
 #include "CPelmar.h"
 #include "ChanelSections.h"
-#include "PageOutput.h"
 
 namespace Kordal {
 
 // The caller's decision for one channel section: true keeps the channel. It
 // may print lines of its own before it answers.
 typedef std::function<bool(const std::string& name, const std::string& number, Kind kind, const KEYS& keys)> KeepChanel;
-// Runs after each kept channel has been copied, with the rebuilt sections so far.
-typedef std::function<void(const SECTIONS& rebuilt)> AfterCopy;
+// Runs after each kept channel has been copied, with its old channel section's
+// name and its new number.
+typedef std::function<void(const std::string& oldName, long newNumber)> AfterCopy;
 
 // The device sections of a model ("[Options USO<i> Channel<N>]",
 // "[Attach USO<i> Channel<N>]", "[Trend USO<i> Channel<N>]") by the channel
@@ -34,16 +34,15 @@ DeviceSections IndexDeviceSections(const SECTIONS& sections);
 // from old into rebuilt under the number newNumber: the channel section, its
 // driver section "[Options Channel<number>]" and, for i = 1 .. quan_USO of
 // that driver section, the device's three sections. A section that is not
-// there is not created. Prints the old name on a line of its own first.
+// there is not created.
 void CopyChannel(const SECTIONS& old, SECTIONS& rebuilt, const DeviceSections& devices, const std::string& name,
                  const KEYS& keys, Kind kind, const std::string& number, long newNumber);
 
 // Walks the channel sections of the loaded ini in name order, asks keep for
 // each, copies the kept ones under 1, 2, 3 ..., carries over every section
 // that belongs to no channel, sets quan_channels in "[General Options]" to the
-// number of kept channels and saves. Returns the result of the save, or -1
-// without changing the model or saving when more channels stay than numbers
-// (1 .. 99999) can be given.
-int RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCopy& afterCopy = AfterCopy());
+// number of kept channels; the caller saves. Returns false without changing
+// the model when more channels stay than numbers (1 .. 99999) can be given.
+bool RebuildChannels(Pelmar::CPelmar& ini, const KeepChanel& keep, const AfterCopy& afterCopy);
 
 }  // namespace Kordal

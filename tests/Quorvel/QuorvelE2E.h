@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CTolvan.h"
+#include "RefusedChange.h"
 #include "Sandbox.h"
 
 namespace quorvel_test {

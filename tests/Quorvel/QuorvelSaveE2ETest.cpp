@@ -72,10 +72,21 @@ TEST(QuorvelSaveMends, LeavesAnUnreadableKordalIniAlone)
                             "mkdir -p /plx/settings && ln -s kordal.loop /plx/settings/kordal.ini && "
                             "ln -s kordal.ini /plx/settings/kordal.loop");
     CgiResult r = RunCgi(run);
-    ASSERT_TRUE(RanCleanly(r));
-    EXPECT_EQ(Frame(), r.out);
+    EXPECT_TRUE(kordal_test::AnsweredRefused(r));
     EXPECT_EQ(0u, r.files.count(kKordalIni));
     EXPECT_EQ("kordal.loop", r.links[kKordalIni]);
+}
+
+// A value that would be cut at its ":" when the file is read again is
+// refused: nothing is stored, and the answer says so.
+TEST(QuorvelSaveMends, RefusesAValueThatWouldNotReadBack)
+{
+    const std::string ini = "[General Options]\nquan_channels=0\nwork_mode=1\n";
+    for (const char* query : {"mode=save&work_mode=2&var_primary=a:b", "mode=save&roll_trend_conv=:&work_mode=2"}) {
+        CgiResult r = RunCgi(Quorvel(query, ini));
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << query;
+        EXPECT_EQ(ToCp866(ini), r.files[kKordalIni]) << query;
+    }
 }
 
 // Ten channel additions (eth.cgi) and ten option saves at once: each save

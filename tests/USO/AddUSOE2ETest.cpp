@@ -123,6 +123,7 @@ TEST(AddUSO, CountTable)
 
 // Mended: nothing is written when a new device number would leave 1 .. 99999
 // or the channel number is no section number; nor over an unreadable file.
+// The answer then says that nothing was stored.
 TEST(AddUSO, WritesNothingOutOfBounds)
 {
     struct Case {
@@ -142,12 +143,12 @@ TEST(AddUSO, WritesNothingOutOfBounds)
     };
     for (const Case& c : cases) {
         const std::string ini = "; kept as it is\n" + Chanel(c.quan, "xx", "yy");
-        CgiResult r = Add(c.query, ini);
+        CgiResult r = RunCgi(Request(kAddUSO, c.query, ini));
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << c.quan << " " << c.query;
         EXPECT_EQ(ToCp866(ini), r.files[kKordalIni]) << c.quan << " " << c.query;
     }
     CgiResult r = RunCgi(WithUnreadableKordalIni(Request(kAddUSO, "portID=notemplate&ChanelSectionNum=1&count=1", "")));
-    ASSERT_TRUE(RanCleanly(r));
-    EXPECT_EQ(Frame(), r.out);
+    EXPECT_TRUE(kordal_test::AnsweredRefused(r));
     EXPECT_TRUE(KordalIniUntouched(r));
 }
 

@@ -121,26 +121,51 @@ TEST(RemoveUSO, OtherChannelsAreUntouched)
               KordalAfter(r));
 }
 
-// Mended: a channel number that is no section number names no channel: the
-// counts are 0 and nothing is written (before, "[Options Channel<text>]" was
-// created with quan_USO 0).
+// Mended: a channel number that is no section number names no channel:
+// nothing is written (before, "[Options Channel<text>]" was created with
+// quan_USO 0), and the answer says so.
 TEST(RemoveUSO, InvalidChannelNumberWritesNothing)
 {
     for (const char* query : {"USO1=1", "sectionNumber=&USO1=1", "sectionNumber=5.&USO1=1",
                               "sectionNumber=123456&USO1=1", "sectionNumber=%2A&USO1=1", "sectionNumber=5%5D&USO1=1"}) {
-        CgiResult r = Remove(query, Fixture("remove.ini"));
-        EXPECT_EQ("0\n0\n", Body(r)) << query;
+        CgiResult r = RunCgi(Request(kRemoveUSO, query, Fixture("remove.ini")));
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << query;
         EXPECT_EQ(ToCp866(Fixture("remove.ini")), r.files[kKordalIni]) << query;
     }
 }
 
-// Mended: an unreadable kordal.ini is not replaced (the answer is the frame).
+// Mended: an unreadable kordal.ini is not replaced, and the answer says so.
 TEST(RemoveUSO, UnreadableKordalIniIsNotReplaced)
 {
     CgiResult r = RunCgi(WithUnreadableKordalIni(Request(kRemoveUSO, "sectionNumber=5&USO1=1", "")));
-    ASSERT_TRUE(RanCleanly(r));
-    EXPECT_EQ(kFrame, r.out);
+    EXPECT_TRUE(kordal_test::AnsweredRefused(r));
     EXPECT_TRUE(KordalIniUntouched(r));
+}
+
+// Mended: the count goes down by one for each device removed, but a stored
+// count of 0 or less is 0 after a removal.
+TEST(RemoveUSO, CountIsNotBelowZeroAfterARemoval)
+{
+    struct Case {
+        const char* quan;
+        const char* query;
+        const char* body;
+        const char* stored;
+    } cases[] = {
+        {"-2", "sectionNumber=7&USO1=1", "-2\n0\n[Options USO1 Channel7]", "0"},
+        {"0", "sectionNumber=7&USO1=2&USO2=9", "0\n0\n0\n[Options USO1 Channel7]", "0"},
+        {"-2", "sectionNumber=7&USO1=9", "-2\n-2\n[Options USO1 Channel7][Options USO2 Channel7]", "-2"},
+        {"1", "sectionNumber=7&USO1=1&USO2=2", "1\n0\n0\n", "0"},
+    };
+    for (const Case& c : cases) {
+        const std::string ini = std::string("[Options Channel7]\nquan_USO=") + c.quan +
+                                "\n[Options USO1 Channel7]\na=1\n[Options USO2 Channel7]\na=2\n";
+        CgiResult r = Remove(c.query, ini);
+        EXPECT_EQ(c.body, Body(r)) << c.quan << " " << c.query;
+        EXPECT_NE(std::string::npos, KordalAfter(r).find(std::string("quan_USO=") + c.stored + "\n"))
+            << c.quan << " " << c.query << "\n"
+            << KordalAfter(r);
+    }
 }
 
 // Without kordal.ini the file is created with the channel's count 0; the

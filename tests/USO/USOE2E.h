@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CTolvan.h"
+#include "RefusedChange.h"
 #include "Sandbox.h"
 
 namespace uso_test {

@@ -127,7 +127,7 @@ TEST(BindChannel, OpensOnlyARegularFileInTheDriversDirectory)
 // Requests that must change nothing: a channel kind other than the three
 // words (it would form the section name or the pattern), a mode that is not
 // exactly one of the four, a new channel number past 99999. kordal.ini keeps
-// its bytes, comments included.
+// its bytes, comments included, and a change that stored nothing says so.
 TEST(BindActions, RefuseUnknownKindsAndNumbersOutOfBoundsWithoutSaving)
 {
     const std::string ports = Fixture("bind-ports.ini");
@@ -138,24 +138,26 @@ TEST(BindActions, RefuseUnknownKindsAndNumbersOutOfBoundsWithoutSaving)
     struct Case {
         std::string kordalIni;
         std::string query;
-        std::string response;  // after the frame
+        bool refused;  // answered with an error; else with the frame alone (no mode: no change)
     };
     const Case cases[] = {
-        {ports, "mode=bind&ChanelType=Serial" + move, ""},
-        {ports, "mode=bind&ChanelType=" + move, ""},
-        {ports, "mode=bind&ChanelType=tcp|udp" + move, ""},
-        {ports, "mode=changeport&ChanelType=.*" + move, ""},
-        {ports, "mode=changeport&ChanelType=(tcp|udp)" + move, ""},
-        {ports, "mode=save&ChanelType=(tcp|udp)" + move, "(tcp|udp)\n"},
-        {ports, "mode=save&ChanelType=%3Cb%3E" + move, "&lt;b&gt;\n"},
-        {ports, "mode=Bind&ChanelType=serial" + move, ""},
-        {ports, "ChanelType=serial" + move, ""},
-        {last, "mode=bind&ChanelType=serial" + move, ""},
+        {ports, "mode=bind&ChanelType=Serial" + move, true},
+        {ports, "mode=bind&ChanelType=" + move, true},
+        {ports, "mode=bind&ChanelType=tcp|udp" + move, true},
+        {ports, "mode=changeport&ChanelType=.*" + move, true},
+        {ports, "mode=changeport&ChanelType=(tcp|udp)" + move, true},
+        {ports, "mode=save&ChanelType=(tcp|udp)" + move, true},
+        {ports, "mode=save&ChanelType=%3Cb%3E" + move, true},
+        {ports, "mode=Bind&ChanelType=serial" + move, false},
+        {ports, "ChanelType=serial" + move, false},
+        {last, "mode=bind&ChanelType=serial" + move, true},
     };
     for (const Case& c : cases) {
         CgiResult r = RunCgi(BindRun(c.query, c.kordalIni));
-        ASSERT_TRUE(RanCleanly(r));
-        EXPECT_EQ(Frame() + c.response, r.out) << c.query;
+        if (c.refused)
+            EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << c.query;
+        else
+            EXPECT_EQ(Frame(), r.out) << c.query;
         EXPECT_EQ(ToCp866(c.kordalIni), r.files[kKordalIni]) << c.query;
     }
 }
@@ -172,8 +174,7 @@ TEST(BindActions, LeaveAnUnreadableKordalIniAlone)
     };
     for (const char* query : queries) {
         CgiResult r = RunCgi(WithUnreadableKordalIni(BindRun(query, "")));
-        ASSERT_TRUE(RanCleanly(r));
-        EXPECT_EQ(0u, r.out.find(Frame())) << query;
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << query;
         EXPECT_TRUE(KordalIniUntouched(r)) << query;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "CTolvan.h"
 #include "ChanelE2E.h"
+#include "RefusedChange.h"
 #include "Sandbox.h"
 
 namespace chanel_test {

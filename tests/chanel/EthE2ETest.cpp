@@ -301,8 +301,8 @@ TEST(EthSave, WritesTheNumberOfChannelsAsTheCount)
     }
 }
 
-// Nothing is written when the count passes the four digits of the count box
-// or a new channel number would pass 99999.
+// Nothing is written, and the answer says so, when the count passes the four
+// digits of the count box or a new channel number would pass 99999.
 TEST(EthSave, RefusesCountsAndNumbersOutOfBounds)
 {
     const std::string full = "; full\n[Channel99998 tcp]\nIP_addr_remote=1\nIP_port=1\n";
@@ -319,8 +319,7 @@ TEST(EthSave, RefusesCountsAndNumbersOutOfBounds)
     for (const Case& c : cases) {
         CgiResult r = RunCgi(Action(
             kEth, std::string("mode=save&chanelType=tcp&TypeUSO=A&TypeProtocol=B&count=") + c.count, c.kordalIni));
-        ASSERT_TRUE(RanCleanly(r));
-        EXPECT_EQ(Frame(), r.out);
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << c.count;
         EXPECT_EQ(ToCp866(c.kordalIni), r.files[kKordalIni]) << c.count;
     }
 
@@ -362,11 +361,11 @@ TEST(EthSave, ChoosesPortsAboveLocalPortsUpTo65535)
     };
     for (const Case& c : cases) {
         CgiResult r = RunCgi(Action(kEth, std::string("mode=save&TypeUSO=A&TypeProtocol=B&") + c.query, c.kordalIni));
-        ASSERT_TRUE(RanCleanly(r));
-        EXPECT_EQ(Frame(), r.out);
         if (*c.lastPort == '\0') {
+            EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << c.kordalIni << c.query;
             EXPECT_EQ(ToCp866(c.kordalIni), r.files[kKordalIni]) << c.kordalIni << c.query;
         } else {
+            EXPECT_EQ(Frame(), r.out);
             EXPECT_NE(std::string::npos, KordalAfter(r).find(std::string("IP_port=") + c.lastPort + "\n"))
                 << c.kordalIni << c.query << KordalAfter(r);
         }
@@ -379,8 +378,7 @@ TEST(EthActions, LeaveAnUnreadableKordalIniAlone)
     for (const char* query : {"mode=save&count=1&chanelType=tcp&TypeUSO=A&TypeProtocol=B",
                               "mode=remove&IP_addr_remote=1&IP_port_remote=2"}) {
         CgiResult r = RunCgi(WithUnreadableKordalIni(Action(kEth, query, "")));
-        ASSERT_TRUE(RanCleanly(r));
-        EXPECT_EQ(Frame(), r.out) << query;
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << query;
         EXPECT_TRUE(KordalIniUntouched(r)) << query;
     }
 }

@@ -1,5 +1,5 @@
 // The channel rebuild on its own: which sections are carried over under which
-// numbers, what is printed, what is saved.
+// numbers, which old names are passed on, what is saved.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,14 +42,22 @@ protected:
         return text.str();
     }
 
-    // Loads the file, rebuilds it with keep, and returns what was printed.
+    // Loads the file, rebuilds it with keep and saves it; returns the old
+    // names of the kept channel sections, a line each, in the order they
+    // were copied.
     std::string Rebuild(const KeepChanel& keep)
     {
         Pelmar::CPelmar ini(path);
         EXPECT_TRUE(LoadForChange(ini, path));
-        ::testing::internal::CaptureStdout();
-        EXPECT_EQ(0, RebuildChannels(ini, keep));
-        return ::testing::internal::GetCapturedStdout();
+        std::string named;
+        long expected = 0;
+        AfterCopy name = [&](const std::string& oldName, long number) {
+            EXPECT_EQ(++expected, number) << oldName;
+            named += oldName + "\n";
+        };
+        EXPECT_TRUE(RebuildChannels(ini, keep, name));
+        EXPECT_EQ(0, ini.Save());
+        return named;
     }
 
     fs::path dir;

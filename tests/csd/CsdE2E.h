@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CsdTexts.h"
+#include "RefusedChange.h"
 #include "Sandbox.h"
 
 namespace csd_test {
@@ -33,14 +34,10 @@ inline ::testing::AssertionResult RanCleanly(const kordal_test::CgiResult& r)
     return ::testing::AssertionSuccess();
 }
 
-// The answer of a save that stored the channel, and of one that did not.
+// The answer of a save that stored the channel.
 inline std::string Stored()
 {
     return PAGE_HEADER + "\n";
-}
-inline std::string Refused()
-{
-    return "Status: 500 Internal Server Error\n" + PAGE_HEADER + "\n";
 }
 
 // The same run, but the shell commands setup run in the sandbox first (to make

@@ -82,7 +82,7 @@ TEST(CsdSaveMends, LeavesAnUnreadableFileAlone)
                             "ln -s vkrconf.ini /plx/settings/vkrconf.loop");
     CgiResult r = RunCgi(run);
     ASSERT_TRUE(RanCleanly(r));
-    EXPECT_EQ(Refused(), r.out);
+    EXPECT_TRUE(kordal_test::AnsweredRefused(r));
     EXPECT_EQ(0u, r.files.count(kVkrconf));
     EXPECT_EQ("vkrconf.loop", r.links[kVkrconf]);
 }
@@ -94,7 +94,7 @@ TEST(CsdSaveMends, ReportsASaveThatCannotBeWritten)
     // The settings directory is missing.
     CgiResult noDir = RunCgi(Csd("mode=save&section=ttyS1_add&tty=ttyS1&tout=60", ""));
     ASSERT_TRUE(RanCleanly(noDir));
-    EXPECT_EQ(Refused(), noDir.out);
+    EXPECT_TRUE(kordal_test::AnsweredRefused(noDir));
     EXPECT_EQ(0u, noDir.files.count(kVkrconf));
 
     // The file system is full: the new file cannot be written beside the old one.
@@ -103,7 +103,7 @@ TEST(CsdSaveMends, ReportsASaveThatCannotBeWritten)
     full.rawFiles["/plx/filler"] = std::string(60 * 1024, 'x');
     CgiResult r = RunCgi(full);
     ASSERT_TRUE(RanCleanly(r));
-    EXPECT_EQ(Refused(), r.out);
+    EXPECT_TRUE(kordal_test::AnsweredRefused(r));
     EXPECT_EQ(ToCp866(Fixture("vkrconf.ini")), r.files[kVkrconf]);
 }
 
@@ -112,13 +112,21 @@ TEST(CsdSaveMends, ReportsASaveThatCannotBeWritten)
 // before it, another channel's) or a control character.
 TEST(CsdSaveMends, RefusesSectionsThatCannotBeWrittenAsNames)
 {
-    for (const char* section :
-         {"ttyS1_add:x", "ttyS4_add%20:%20", ":", "ttyS4%09add", "ttyS4_add%0D", "ttyS4_add%1B", "ttyS4_add%7F"}) {
+    for (const char* section : {"ttyS1_add:x", "ttyS4_add%20:%20", ":", "ttyS4%09add", "ttyS4_add%0D", "ttyS4_add%1B",
+                                "ttyS4_add%7F", "", "ttyS1_add%C3%A9", "ttyS1_add%E2%82%AC", "ttyS1_add%FF"}) {
         CgiResult r =
             RunCgi(Csd(std::string("mode=save&tty=ttyS4&tout=60&section=") + section, Fixture("vkrconf.ini")));
         ASSERT_TRUE(RanCleanly(r)) << section;
-        EXPECT_EQ(Refused(), r.out) << section;
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << section;
         EXPECT_EQ(ToCp866(Fixture("vkrconf.ini")), r.files[kVkrconf]) << section;
+    }
+    // So is a request without a section, and one whose value would be cut
+    // at a ":" when the file is read again.
+    for (const char* query : {"mode=save&tty=ttyS4&tout=60", "mode=save&section=ttyS4_add&tty=ttyS4&tel=%2B7%3A900",
+                              "mode=save&section=ttyS4_add&Init_str=AT%26F:1", "mode=save&section=ttyS4_add&tout=:"}) {
+        CgiResult r = RunCgi(Csd(query, Fixture("vkrconf.ini")));
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << query;
+        EXPECT_EQ(ToCp866(Fixture("vkrconf.ini")), r.files[kVkrconf]) << query;
     }
     // Other marks pass, and the saved section reads back under its name.
     CgiRun run = Csd("mode=save&tty=ttyS4&tout=60&section=a]b[c=d", "");

@@ -71,8 +71,9 @@ TEST(CsdChannel, PortNumberAndTitle)
 
 TEST(CsdChannel, StorableSections)
 {
-    for (const char* ok : {"ttyS2_add", "", "a b", "a]b[c", "x=y", "Порт"}) EXPECT_TRUE(IsStorableSection(ok)) << ok;
-    for (const char* bad : {"a:b", ":", "a\tb", "a\rb", "a\nb", "\x1b", "a\x7f"})
+    for (const char* ok : {"ttyS2_add", "a b", "a]b[c", "x=y", "Порт", "№ ?"}) EXPECT_TRUE(IsStorableSection(ok)) << ok;
+    for (const char* bad :
+         {"", "a:b", ":", "a\tb", "a\rb", "a\nb", "\x1b", "a\x7f", "ttyS1_addé", "ttyS1_add€", "a\xff"})
         EXPECT_FALSE(IsStorableSection(bad)) << bad;
     EXPECT_EQ("ttyS2, tel-,tout-60", CsdSummary("ttyS2", "", "60"));
 }

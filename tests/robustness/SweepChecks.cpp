@@ -18,8 +18,15 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// What csd.cgi puts before its header when a save stored nothing.
-const char kRefusedStatus[] = "Status: 500 Internal Server Error\n";
+// A change that stored nothing answers with an error status and a plain
+// text, never with the page.
+bool Refused(const std::string& out)
+{
+    const std::string header = "\nCache-Control: no-store\nContent-type: text/plain; charset=UTF-8\n\n";
+    for (const char* status : {"Status: 500 Internal Server Error", "Status: 503 Service Unavailable"})
+        if (StartsWith(out, status + header)) return true;
+    return false;
+}
 
 // A csd.cgi save that stored nothing answers refused; one that answered
 // without the status must have stored the channel, and only that.
@@ -68,13 +75,12 @@ std::vector<std::string> Faults(const Program& program, const Request& request, 
 
     const bool ended = !r.timedOut && !r.signal;
     const bool csdSave = program.ownFrame && request.change == Change::CsdSection;
-    const bool refused = csdSave && StartsWith(r.out, kRefusedStatus);
+    const bool refused = request.change != Change::None && Refused(r.out);
     if (program.html) {
         const std::string header = "pragma: no-cache\n";
-        const size_t at = refused ? sizeof kRefusedStatus - 1 : 0;
         if (ended && request.silent && !r.out.empty())
             faults.push_back("answered a request it should answer with nothing: " + Shown(r.out));
-        else if (ended && !request.silent && r.out.compare(at, header.size(), header) != 0)
+        else if (ended && !request.silent && !refused && r.out.compare(0, header.size(), header) != 0)
             faults.push_back("the response lacks the page's HTTP header: " + Shown(r.out));
         for (const std::string& found : InjectedMarkup(r.out)) faults.push_back("injected markup: " + found);
     }
@@ -101,6 +107,8 @@ std::vector<std::string> Faults(const Program& program, const Request& request, 
     }
     if (r.files.count(kKordalIni)) {
         const std::string& after = r.files.at(kKordalIni);
+        if (refused && after != staged.at(kKordalIni))
+            faults.push_back("a change answered as refused changed kordal.ini");
         if (after != staged.at(kKordalIni) && HoldsOutsideText(after))
             faults.push_back("kordal.ini took text of a file outside the configuration");
         ::testing::AssertionResult kept = ConfigurationKept(request.change, staged.at(kKordalIni), after);

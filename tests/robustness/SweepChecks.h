@@ -22,9 +22,9 @@ struct Request {
 // injected markup; the response or kordal.ini shows text of a file outside
 // the configuration; a staged file changed or went, a file or a link
 // appeared that the program does not make; kordal.ini shows more than the
-// request's change (ConfigurationKept). A csd.cgi save answered with its
-// "Status: 500" line must leave vkrconf.ini as it was, one answered without it
-// must have stored one channel (CsdSectionKept).
+// request's change (ConfigurationKept). A change answered with an error
+// status and a plain text must leave every file as it was; a csd.cgi save
+// answered without it must have stored one channel (CsdSectionKept).
 std::vector<std::string> Faults(const Program& program, const Request& request, const kordal_test::CgiResult& r);
 
 // A value fit for a message: control bytes shown, long texts shortened.

@@ -89,6 +89,9 @@ TEST(SweepChecks, SeeTheFaultsOfSavesAndOfTheirOwnFrame)
         {&weak, "fault=drop&value=%5BModules%5D", Change::Devices, false, "section [Modules] is lost"},
         {&weak, "fault=drop&value=%5BOptions%20USO1%20Channel3%5D", Change::Devices, false, ""},
         {&weak, "fault=append&value=%5BModules2%5D%0Ax%3D1", Change::Devices, false, "no device's: [Modules2]"},
+        {&weak, "fault=refusedini", Change::Devices, false, ""},
+        {&weak, "fault=refusedini&value=x%3D1", Change::Devices, false,
+         "a change answered as refused changed kordal.ini"},
     };
     for (const auto& c : cases) {
         Request request{c.query, "", {}, c.change, c.silent};

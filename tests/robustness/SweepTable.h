@@ -18,8 +18,8 @@ struct Program {
     bool post;        // reads a POST body (through Init) as well as the query string
     bool makesLinks;  // creates the per-driver links in the drivers directory
     bool console;     // a web console CGI (consoles under /dev, the selector file in /tmp)
-    // Its own frame (csd.cgi) rather than the module's: a failed save puts a
-    // CGI "Status: 500" line before the header, an unknown mode answers nothing.
+    // Its own frame (csd.cgi) rather than the module's: an unknown mode
+    // answers nothing.
     bool ownFrame = false;
     // Every non-empty mode is the save (Quorvel.cgi): an attacked mode still saves.
     bool anyModeSaves = false;

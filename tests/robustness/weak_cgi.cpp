@@ -61,10 +61,15 @@ int main()
     const std::string value = Param(query, "value");
 
     if (fault == "noheader") return 0;
-    // A save refused with a CGI status line, writing value to vkrconf.ini all the same.
-    if (fault == "refused") {
-        std::printf("Status: 500 Internal Server Error\n");
-        if (!value.empty()) Write(kVkrconfIni, Read(kVkrconfIni) + value + "\n");
+    // A change refused with an error status, writing value to vkrconf.ini
+    // (or kordal.ini) all the same.
+    if (fault == "refused" || fault == "refusedini") {
+        std::printf(
+            "Status: 500 Internal Server Error\nCache-Control: no-store\nContent-type: text/plain; "
+            "charset=UTF-8\n\nrefused\n");
+        const char* path = fault == "refused" ? kVkrconfIni : kKordalIni;
+        if (!value.empty()) Write(path, Read(path) + value + "\n");
+        return 0;
     }
     std::printf("pragma: no-cache\nContent-type: text/html\n\n<HTML><body>");
     if (fault == "appendcsd") Write(kVkrconfIni, Read(kVkrconfIni) + value + "\n");
