@@ -134,11 +134,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(text.size() <= body.size(), "POST text longer than the body");
     }
 
+    // An "&" or "=" reaches a name, or an "&" a value, only when it was sent
+    // encoded; no name or value holds a line feed or a NUL.
     CCgiRequest request(text);
+    const bool encoded = text.find('%') != std::string::npos;
     for (const auto& p : request.params) {
-        FUZZ_CHECK(p.first.find('=') == std::string::npos, "a name holds \"=\"");
-        FUZZ_CHECK(p.first.find('&') == std::string::npos && p.second.find('&') == std::string::npos,
-                   "a name or value holds \"&\"");
+        if (!encoded) {
+            FUZZ_CHECK(p.first.find('=') == std::string::npos, "a name holds \"=\"");
+            FUZZ_CHECK(p.first.find('&') == std::string::npos && p.second.find('&') == std::string::npos,
+                       "a name or value holds \"&\"");
+        }
+        FUZZ_CHECK((p.first + p.second).find_first_of(std::string("\n\0", 2)) == std::string::npos,
+                   "a name or value holds a line feed or a NUL");
     }
     return 0;
 }

@@ -1,9 +1,12 @@
 // Request decoding: the input is a raw query. The decoded text and the
 // parameter map are compared with a plain reference: "%" takes the (at most)
-// two characters after it as the C library's scanf "%x" reads them, then the
-// text splits at "&", each piece is cut at its first NUL, a piece holding a
-// line feed or no "=" is dropped, the name ends at the first "=" and the
-// first value of a name wins.
+// two characters after it as the C library's scanf "%x" reads them; the raw
+// text splits at "&", each piece at its first "=", and the name and the value
+// are decoded apart; a piece without "=", with a NUL or a line feed in its
+// name, or with a line feed in its value before the first NUL, is dropped; a
+// value ends at its first NUL; the first value of a name wins. The map also
+// survives a round trip: every pair sent back with each byte encoded reads
+// back the same.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -31,21 +34,40 @@ std::string ReferenceDecode(const std::string& text)
     return out;
 }
 
-std::map<std::string, std::string> ReferenceParse(const std::string& query)
+std::map<std::string, std::string> ReferenceParse(const std::string& raw)
 {
     std::map<std::string, std::string> params;
     size_t pos = 0;
-    while (pos < query.size()) {
-        size_t amp = query.find('&', pos);
-        if (amp == std::string::npos) amp = query.size();
-        std::string piece = query.substr(pos, amp - pos);
+    while (pos < raw.size()) {
+        size_t amp = raw.find('&', pos);
+        if (amp == std::string::npos) amp = raw.size();
+        const std::string piece = raw.substr(pos, amp - pos);
         pos = amp + 1;
-        piece = piece.substr(0, piece.find('\0'));
-        size_t eq = piece.find('=');
-        if (eq == std::string::npos || piece.find('\n') != std::string::npos) continue;
-        params.emplace(piece.substr(0, eq), piece.substr(eq + 1));
+        const size_t eq = piece.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = ReferenceDecode(piece.substr(0, eq));
+        std::string value = ReferenceDecode(piece.substr(eq + 1));
+        value = value.substr(0, value.find('\0'));
+        if (name.find('\0') != std::string::npos || name.find('\n') != std::string::npos ||
+            value.find('\n') != std::string::npos)
+            continue;
+        params.emplace(name, value);
     }
     return params;
+}
+
+// Every byte as %XX, as a browser's encodeURIComponent would send a typed
+// "&", "=", "%" or "+".
+std::string EncodeAll(const std::string& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        out += '%';
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
 }
 
 }  // namespace
@@ -55,9 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string raw(reinterpret_cast<const char*>(data), size);
     CCgiRequest request(raw);
     FUZZ_CHECK(request.query == ReferenceDecode(raw), "decoded query differs from scanf-style decoding");
-    // A name near a million bytes long hits the regex engine's match limit and
-    // its piece is dropped; below that the split is exact.
-    if (request.query.size() < 100000)
-        FUZZ_CHECK(request.params == ReferenceParse(request.query), "parameters differ from the reference split");
+    FUZZ_CHECK(request.params == ReferenceParse(raw), "parameters differ from the reference split");
+
+    std::string sent;
+    for (const auto& p : request.params) sent += EncodeAll(p.first) + "=" + EncodeAll(p.second) + "&";
+    FUZZ_CHECK(CCgiRequest(sent).params == request.params, "encoded names and values do not read back as sent");
     return 0;
 }

@@ -23,10 +23,9 @@ const std::string PAGE_HEADER =
     "</script>\n"
     "</head><body bgcolor=#ffffff link=#0000ee vlink=#0000ee text=#000000>";
 
-// Apply sends every value through encodeURIComponent, so that "#", "?", "%"
-// and "+" reach the save as typed ("&" cannot: the request is decoded before
-// it is split). The dialog closes only on a 200 answer; the summary is set as
-// text, not markup.
+// Apply sends every value through encodeURIComponent, so that "#", "?", "%",
+// "+", "&" and "=" reach the save as typed. The dialog closes only on a 200
+// answer; the summary is set as text, not markup.
 const std::string JAVASCRIPT =
     "<script type=\"text/javascript\" id=\"_onClose_\">\n"
     "document.getElementById('prompt-form').style.display='none';\n"

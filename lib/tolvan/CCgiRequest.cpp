@@ -2,9 +2,9 @@
 #include "CCgiRequest.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "KordalNumbers.h"
-#include "Regexp.h"
 
 namespace {
 
@@ -53,32 +53,15 @@ void ForEachPiece(const std::string& text, F f)
     }
 }
 
-// What is matched of a piece: the text up to its first NUL byte.
-std::string UpToNul(const std::string& piece)
-{
-    std::size_t nul = piece.find('\0');
-    return nul == std::string::npos ? piece : piece.substr(0, nul);
-}
-
-}  // namespace
-
-CCgiRequest::CCgiRequest(std::string text) : query(UriDecode(text))
-{
-    Parse();
-}
-
-CCgiRequest::~CCgiRequest() = default;
-
 // "%" and the (at most) two characters after it are read as scanf "%x" reads
 // them and give the low byte of the number; all three are consumed even when
 // the number ended earlier ("%4z" gives the byte 4). A "%" with no number in
 // those characters (or at the very end) adds nothing and still consumes them.
 // "+" stays "+".
-std::string CCgiRequest::UriDecode(const std::string& text)
+std::string Decode(const char* text, std::size_t n)
 {
     std::string out;
-    out.reserve(text.size());
-    const std::size_t n = text.size();
+    out.reserve(n);
     std::size_t i = 0;
     while (i < n) {
         if (text[i] != '%') {
@@ -87,34 +70,58 @@ std::string CCgiRequest::UriDecode(const std::string& text)
         }
         const std::size_t avail = n - i - 1 < 2 ? n - i - 1 : 2;
         unsigned value = 0;
-        if (ScanHex(text.data() + i + 1, avail, &value)) out += static_cast<char>(value & 0xffu);
+        if (ScanHex(text + i + 1, avail, &value)) out += static_cast<char>(value & 0xffu);
         i += 1 + avail;
     }
     return out;
 }
 
+// Splits a raw piece at its first "=" and decodes the name and the value
+// apart, so that an encoded "&" or "=" stays in them. A decoded NUL ends the
+// piece: in the name it leaves no "=", so the piece is dropped; in the value
+// it ends the value. A piece without "=", or with a line feed before its
+// end, is dropped (false).
+bool DecodePair(const std::string& piece, std::string* name, std::string* value)
+{
+    const std::size_t eq = piece.find('=');
+    if (eq == std::string::npos) return false;
+    *name = Decode(piece.data(), eq);
+    if (name->find('\0') != std::string::npos || name->find('\n') != std::string::npos) return false;
+    *value = Decode(piece.data() + eq + 1, piece.size() - eq - 1);
+    const std::size_t nul = value->find('\0');
+    if (nul != std::string::npos) value->resize(nul);
+    return value->find('\n') == std::string::npos;
+}
+
+}  // namespace
+
+CCgiRequest::CCgiRequest(std::string text) : query(UriDecode(text)), raw_(std::move(text))
+{
+    Parse();
+}
+
+CCgiRequest::~CCgiRequest() = default;
+
+std::string CCgiRequest::UriDecode(const std::string& text)
+{
+    return Decode(text.data(), text.size());
+}
+
+// The raw text is split before decoding: what was typed as "&" or "=" (sent
+// as %26 or %3D) arrives in the name or value as typed.
 void CCgiRequest::Parse()
 {
-    static const CRegexpT<char> pair("(.*?)=(.*)");
-    ForEachPiece(query, [this](const std::string& raw) {
-        const std::string piece = UpToNul(raw);
-        // Cheap refusal of pieces the pattern cannot match (no "=", or a line feed).
-        if (piece.find('=') == std::string::npos || piece.find('\n') != std::string::npos) return;
-        MatchResultT m = pair.MatchExact(piece);
-        if (!m.IsMatched()) return;
-        params.emplace(m.Group(piece, 1), m.Group(piece, 2));  // first value wins
+    std::string name, value;
+    ForEachPiece(raw_, [&](const std::string& piece) {
+        if (DecodePair(piece, &name, &value)) params.emplace(name, value);  // first value wins
     });
 }
 
 void CCgiRequest::ParseD()
 {
-    static const CRegexpT<char> pair("(.*)=(.*)");
-    ForEachPiece(query, [this](const std::string& raw) {
-        const std::string piece = UpToNul(raw);
-        MatchResultT m = pair.MatchExact(piece);
-        if (!m.IsMatched()) return;
-        const std::string name = m.Group(piece, 1);
-        const std::string value = m.Group(piece, 2);
+    std::string name, value;
+    ForEachPiece(raw_, [&](const std::string& piece) {
+        if (!DecodePair(piece, &name, &value)) return;
         std::printf("%s=%s\n", name.c_str(), value.c_str());
         params[name] = value;  // last value wins
         std::printf("%s=%s\n", name.c_str(), params[name].c_str());

@@ -1,6 +1,8 @@
 #pragma once
-// The decoded request of a page: the whole query is percent-decoded, then
-// split at "&" into name=value pairs; the first value of a name wins.
+// The decoded request of a page: the raw query is split at "&" into
+// name=value pieces, then each name and value is percent-decoded, so an
+// encoded "&" or "=" stays in them; the first value of a name wins. `query`
+// holds the whole query percent-decoded.
 #include <map>
 #include <string>
 
@@ -15,6 +17,9 @@ public:
 
     std::string query;
     std::map<std::string, std::string> params;
+
+private:
+    std::string raw_;  // the query as it came, which Parse splits
 };
 
 // The raw request text: the query string of a GET request, or the first line

@@ -148,6 +148,29 @@ TEST(CsdApplyScript, SendsEveryValueAsTyped)
         r.Utf8(kVkrconf));
 }
 
+// The usual modem init string holds "&", and a telephone field may hold "=":
+// both are sent encoded and stored whole, not cut at the "&".
+TEST(CsdApplyScript, SendsAmpersandAndEqualsAsTyped)
+{
+    if (!HaveNode()) GTEST_SKIP() << "node is not installed: the dialog script cannot be run here";
+    const std::map<std::string, std::string> typed = {
+        {"tty", "ttyS2"},      {"tel", "8=1&2"},      {"tout", "30"},        {"com_baud", "19200"},
+        {"com_databits", "8"}, {"com_stopbits", "1"}, {"com_parity", "odd"}, {"Init_str", "AT&F&D2"},
+    };
+    const std::vector<std::string> lines = RunApply("ttyS2_add", typed, "settings_ttyS2");
+    ASSERT_EQ(4u, lines.size()) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::string::npos, lines[0].find("&Init_str=AT%26F%26D2 ")) << lines[0];
+
+    const std::string url = lines[0].substr(4, lines[0].size() - 9);
+    CgiResult r = RunCgi(Csd(SentQuery(url), "[ttyS2_add]\nInit_str=ATZ\n"));
+    ASSERT_TRUE(RanCleanly(r));
+    EXPECT_EQ(Stored(), r.out);
+    EXPECT_EQ(
+        "[ttyS2_add]\nInit_str=AT&F&D2\ncom_baud=19200\ncom_databits=8\ncom_parity=odd\ncom_stopbits=1\n"
+        "string=ttyS2, tel-8=1&2,tout-30\ntel=8=1&2\ntout=30\ntty=ttyS2\n",
+        r.Utf8(kVkrconf));
+}
+
 // The section travels encoded too, and the summary element is found by the
 // section without its first "_add".
 TEST(CsdApplyScript, EncodesTheSection)

@@ -35,20 +35,32 @@ TEST(TolvanRequest, QueriesGiveTheirParameters)
         {"n=%41%42", {{"n", "AB"}}},
         {"n=%4a%4A", {{"n", "JJ"}}},
         {"p=%4zq", {{"p", "\x04q"}}},  // the z is consumed
-        {"x=1%262", {{"x", "1"}}},     // decode before split; piece "2" dropped
-        {"a%3Db=c", {{"a", "b=c"}}},
-        {"a=1%26b%3D2", {{"a", "1"}, {"b", "2"}}},
+        // The raw text is split before its parts are decoded, so an "&" or
+        // "=" typed into a field (sent as %26, %3D) arrives whole.
+        {"x=1%262", {{"x", "1&2"}}},
+        {"a%3Db=c", {{"a=b", "c"}}},
+        {"a=1%26b%3D2", {{"a", "1&b=2"}}},
+        {"Init_str=AT%26F%26D2&tty=ttyS1", {{"Init_str", "AT&F&D2"}, {"tty", "ttyS1"}}},
+        {"a%26b=1&a=2", {{"a&b", "1"}, {"a", "2"}}},
+        {"%26=%3D", {{"&", "="}}},
+        {"a%3D1", {}},                 // an encoded "=" is no separator
         {"a=1%0A&b=2", {{"b", "2"}}},  // line feed drops the piece
         {"a=1\n&b=2", {{"b", "2"}}},
+        {"a%0A=1&b=2", {{"b", "2"}}},
         {"a=x\r", {{"a", "x\r"}}},                  // a carriage return is kept
         {"a=b%00c&d=e", {{"a", "b"}, {"d", "e"}}},  // NUL ends what is matched
-        {"%00a=b", {}},
+        {"a=b%00%0A", {{"a", "b"}}},                // a line feed after the NUL is not seen
+        {"%00a=b", {}},                             // NUL in the name: no "=" was seen
+        {"a%00=b&c=d", {{"c", "d"}}},
+        {std::string("a=b\0c&d=e", 9), {{"a", "b"}, {"d", "e"}}},
+        {std::string("a\0=b", 4), {}},
         {"a=%0x41&b=1", {{"a", ""}, {"b", "1"}}},  // "%0x" reads as 0
         {"a=%", {{"a", ""}}},                      // no number: nothing added
         {"a=%zz1", {{"a", "1"}}},
         {"a=%4", {{"a", "\x04"}}},
-        {"a=%-1", {{"a", "\xff"}}},  // sign accepted, low byte kept
-        {"a=% 9", {{"a", "\t"}}},    // leading blank skipped
+        {"a=%4&b=1", {{"a", "\x04"}, {"b", "1"}}},  // a "%" reads within its own piece
+        {"a=%-1", {{"a", "\xff"}}},                 // sign accepted, low byte kept
+        {"a=% 9", {{"a", "\t"}}},                   // leading blank skipped
         {"b=2&a=1&c=", {{"a", "1"}, {"b", "2"}, {"c", ""}}},
         {"name=%D0%9A%D0%BE", {{"name", "\xD0\x9A\xD0\xBE"}}},
     };
@@ -60,9 +72,9 @@ TEST(TolvanRequest, QueriesGiveTheirParameters)
 
 TEST(TolvanRequest, QueryHoldsTheDecodedText)
 {
-    CCgiRequest r("x=1%262+%41");
-    EXPECT_EQ(r.query, "x=1&2+A");
-    EXPECT_EQ(r.params.size(), 1u);
+    CCgiRequest r("x=1%262+%41&a%3Db=%00c&d");
+    EXPECT_EQ(r.query, std::string("x=1&2+A&a=b=\0c&d", 16));
+    EXPECT_EQ(r.params, (Params{{"x", "1&2+A"}, {"a=b", ""}}));
 }
 
 // "%" and the two bytes after it decode as scanf "%x" reads them, for every
@@ -88,13 +100,12 @@ TEST(TolvanRequest, PercentReadsAsScanfHex)
     }
 }
 
-TEST(TolvanRequest, ParseDSplitsAtLastEqualsAndKeepsLastValue)
+TEST(TolvanRequest, ParseDSplitsLikeParseAndKeepsLastValue)
 {
-    CCgiRequest r("");
-    r.query = "a=1&a=2&b=x=y&junk";
+    CCgiRequest r("a=1&a=2&b=x=y&junk&c=%26%3D");
     const std::string printed = tolvan_test::CaptureStdout([&] { r.ParseD(); });
-    EXPECT_EQ(printed, "a=1\na=1\na=2\na=2\nb=x=y\nb=x=y\n");
-    EXPECT_EQ(r.params, (Params{{"a", "2"}, {"b=x", "y"}}));
+    EXPECT_EQ(printed, "a=1\na=1\na=2\na=2\nb=x=y\nb=x=y\nc=&=\nc=&=\n");
+    EXPECT_EQ(r.params, (Params{{"a", "2"}, {"b", "x=y"}, {"c", "&="}}));
 }
 
 TEST(TolvanRequest, UnencodeStaysWithinItsBuffers)
@@ -132,6 +143,12 @@ TEST(TolvanRequest, MegabyteQueries)
     CCgiRequest r2("v=" + std::string(1u << 20, 'x') + "&w=1");
     EXPECT_EQ(r2.params["v"].size(), 1u << 20);
     EXPECT_EQ(r2.params["w"], "1");
+
+    std::string amps = "v=";
+    for (int i = 0; i < (1 << 18); ++i) amps += "%26";
+    CCgiRequest r4(amps + "&w=1");
+    EXPECT_EQ(r4.params["v"], std::string(1u << 18, '&'));
+    EXPECT_EQ(r4.params["w"], "1");
 
     // Pathological pieces: no "=", a huge name, only separators, only "%".
     CCgiRequest r3(std::string(1u << 20, 'n') + "&" + std::string(1u << 20, 'm') + "=1&" + std::string(1u << 20, '&') +
