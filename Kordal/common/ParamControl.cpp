@@ -27,6 +27,33 @@ std::string TextBox(const std::string& name, const std::string& id, const std::s
     return ui_textbox(name, value, size, "0", maxLength, attributes);
 }
 
+// A decimal number as a script writes it: blanks around it, a sign, digits
+// without a leading zero, a fraction.
+bool IsPlainNumber(const std::string& text)
+{
+    size_t i = 0;
+    const size_t end = text.find_last_not_of(' ') + 1;  // 0 for blanks only
+    while (i < end && text[i] == ' ') ++i;
+    if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t digits = i;
+    while (i < end && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits || (text[digits] == '0' && i - digits > 1)) return false;
+    if (i < end && text[i] == '.') {
+        const size_t fraction = ++i;
+        while (i < end && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == fraction) return false;
+    }
+    return i == end;
+}
+
+// A bound as an argument of the validation call: a number as it stands, any
+// other text (an empty one too) as a script string, so the call always parses.
+std::string BoundArgument(const std::string& bound)
+{
+    const std::string text = HtmlEscape(JsEscape(bound));
+    return IsPlainNumber(bound) ? text : "'" + text + "'";
+}
+
 std::string NumberBox(const std::string& name, const std::string& id, const std::string& value, const std::string& data,
                       const ParamControlOptions& options)
 {
@@ -34,7 +61,7 @@ std::string NumberBox(const std::string& name, const std::string& id, const std:
     if (options.groupTextBoxes || !FindNumberBound(data, "MIN", min) || !FindNumberBound(data, "MAX", max))
         return TextBox(name, id, value, "30", "256", options);
     const std::string validate =
-        "onBlur=\"ValidateNUMERIC(event," + HtmlEscape(JsEscape(min)) + "," + HtmlEscape(JsEscape(max)) + ")\"";
+        "onBlur=\"ValidateNUMERIC(event," + BoundArgument(min) + "," + BoundArgument(max) + ")\"";
     return ui_textbox(name, value, "30", "0", "256", IdAttribute(id) + validate);
 }
 

@@ -148,6 +148,23 @@ TEST(USODialog, DescriptionWithoutDeviceParameters)
     EXPECT_EQ(std::string::npos, out.find("new_param"));
 }
 
+// A description without a driver text: the title names the driver by its type
+// and protocol. A described key stored empty shows empty; only a missing key
+// takes the default.
+TEST(USODialog, DescriptionWithoutDriverTextAndAnEmptyStoredValue)
+{
+    CgiRun run = Request(kUSO, "SectionName=USO1Bare(X)Channel1&com=3", "[Options USO1 Channel1]\naddr=\n");
+    run.rawFiles["/plx/guicfg/kordal/drivers/BareX"] = kordal_test::ToCp866(
+        "[driver bare]\ntype_USO=Bare\ntype_protocol=X\n[OptionUSO bare]\n"
+        "1=addr,TypeControl=EDIT,Description=(Адрес),DefaultValue=(9)\n"
+        "2=mode,TypeControl=EDIT,Description=(Режим),DefaultValue=(m)\n");
+    CgiResult r = RunCgi(run);
+    ASSERT_TRUE(RanCleanly(r));
+    EXPECT_NE(std::string::npos, r.out.find(Title("Порт3 :Bare(X):УСО1")));
+    EXPECT_NE(std::string::npos, r.out.find(Row(0, "Адрес", Box("addr", "", "id=\"addr\"", "30", "256")) +
+                                            Row(1, "Режим", Box("mode", "m", "id=\"mode\"", "30", "256"))));
+}
+
 // ---- Without a description: free keys ----------------------------------
 
 // A UDP device of a driver without description file: its keys but the

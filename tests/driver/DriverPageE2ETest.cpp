@@ -531,13 +531,26 @@ TEST(DriverPage, RequestValuesAreEscaped)
     EXPECT_TRUE(InOrder(p.body, {"<Body>", Kordal::DialogTitle("Порт&lt;i&gt;&quot;3&quot;&#39; :")}));
     EXPECT_TRUE(Contains(p.body, ui_hidden("com", "<i>\"3\"'")));
     EXPECT_FALSE(Contains(p.body, "<i>"));
-    // The whole query is decoded before it is split, so the name holds no "&".
+    // Encoded markup and quotes in the request show escaped.
     Page q = Open("com=1&SectionName=%3Cq%3E%22(a'b%22)Channel1&IP_addr_remote=%22x");
     EXPECT_TRUE(Contains(q.body, Kordal::DialogTitle("Порт1 :&lt;q&gt;&quot;(a&#39;b&quot;)")));
     EXPECT_TRUE(Contains(q.body, ui_hidden("SectionName", "<q>\"(a'b\")Channel1")));
     EXPECT_TRUE(Contains(q.body, "SectionName=USO1&lt;q&gt;&quot;(a&#39;b&quot;)Channel1&com=1\">"));
     EXPECT_FALSE(Contains(q.body, "<q>"));
     EXPECT_TRUE(MatchesGolden("escaped.html", q.result.out));
+    // A UDP endpoint in the title and the device links; the stored driver
+    // types and the link-control variable in their cells.
+    Page u = Open("IP_addr_remote=<b>\"'a&IP_port_remote=<i>1&IP_port_local=\"'2&SectionName=Esc(UDP)Channel13");
+    EXPECT_TRUE(InOrder(
+        u.body, {"<Body>", Kordal::DialogTitle("Порт(&lt;b&gt;&quot;&#39;a;&lt;i&gt;1;&quot;&#39;2) :Esc(UDP)")}));
+    EXPECT_TRUE(Contains(u.body, Row(0, "Тип устройства:", "&lt;b&gt;&amp;&quot;&#39;T") +
+                                     Row(1, "Тип протокола:", "&lt;i&gt;&amp;&quot;&#39;P")));
+    EXPECT_TRUE(
+        Contains(u.body, DeviceRow(1,
+                                   "Esc(UDP)Channel13&IP_addr_remote=&lt;b&gt;&quot;&#39;a&IP_port_remote=&lt;i&gt;1"
+                                   "&IP_port_local=&quot;&#39;2",
+                                   "Адрес УСО:1; Контоль связи с устройством:&lt;b&gt;&amp;&quot;&#39;", 3, 3)));
+    for (const char* raw : {"<b>\"", "<b>&", "<i>"}) EXPECT_FALSE(Contains(u.body, raw)) << raw;
 }
 
 // The description path comes from the request: a name with "/" or one that

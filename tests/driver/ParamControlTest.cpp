@@ -54,10 +54,20 @@ TEST(MakeParamControl, DriverPageForm)
          Box("5", std::string(kId) + "onBlur=\"ValidateNUMERIC(event,1,9)\"")},
         {"NUMBER bound ends at )", "NUMBER", "MIN=-5)x;MAX=7", "",
          Box("", std::string(kId) + "onBlur=\"ValidateNUMERIC(event,-5,7)\"")},
-        {"NUMBER empty bound stays an empty argument", "NUMBER", "MIN=;MAX=", "",
-         Box("", std::string(kId) + "onBlur=\"ValidateNUMERIC(event,,)\"")},
+        {"NUMBER empty bound is an empty script string", "NUMBER", "MIN=;MAX=", "",
+         Box("", std::string(kId) + "onBlur=\"ValidateNUMERIC(event,'','')\"")},
         {"NUMBER bounds are not trimmed", "NUMBER", "MIN= 1;MAX=2 ", "",
          Box("", std::string(kId) + "onBlur=\"ValidateNUMERIC(event, 1,2 )\"")},
+        {"NUMBER signed and fractional bounds stay numbers", "NUMBER", "MIN=-0.25;MAX=+10.5", "",
+         Box("", std::string(kId) + "onBlur=\"ValidateNUMERIC(event,-0.25,+10.5)\"")},
+        {"NUMBER bound that is no number is a script string", "NUMBER", "MIN=a;MAX=5", "",
+         Box("", std::string(kId) + "onBlur=\"ValidateNUMERIC(event,'a',5)\"")},
+        {"NUMBER quote and backslash stay inside the string", "NUMBER", "MIN=a'b;MAX=c\\d", "",
+         Box("", std::string(kId) + "onBlur=\"ValidateNUMERIC(event,'a\\x27b','c\\\\d')\"")},
+        {"NUMBER leading zero and exponent are strings", "NUMBER", "MIN=07;MAX=1e3", "",
+         Box("", std::string(kId) + "onBlur=\"ValidateNUMERIC(event,'07','1e3')\"")},
+        {"NUMBER sign apart from its digits, point without digits", "NUMBER", "MIN=- 1;MAX=1.", "",
+         Box("", std::string(kId) + "onBlur=\"ValidateNUMERIC(event,'- 1','1.')\"")},
         {"NUMBER with one bound", "NUMBER", "MIN=5", "5", Box("5")},
         {"NUMBER without data", "NUMBER", "", "5", Box("5")},
         {"COMBOBOX", "COMBOBOX", "Нет,0;Да,1", "1", Select("1", {{"0", "Нет"}, {"1", "Да"}})},
@@ -101,7 +111,7 @@ TEST(MakeParamControl, EscapesIdsAndBounds)
     const std::string id = "id=\"[Channel1 tcp]k&quot;&gt;&lt;b&gt;\"";
     EXPECT_EQ(MakeParamControl(name, name, "v", "EDIT", ""), ui_textbox(name, "v", "30", "0", "256", id));
     EXPECT_EQ(MakeParamControl(name, name, "v", "NUMBER", "MIN=1\");alert(1;MAX=<2>"),
-              ui_textbox(name, "v", "30", "0", "256", id + "onBlur=\"ValidateNUMERIC(event,1\\x22,\\x3c2\\x3e)\""));
+              ui_textbox(name, "v", "30", "0", "256", id + "onBlur=\"ValidateNUMERIC(event,'1\\x22','\\x3c2\\x3e')\""));
 }
 
 // The device dialog: name and id are the parameter's name; the group form has

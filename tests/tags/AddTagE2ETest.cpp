@@ -80,6 +80,24 @@ TEST(AddTag, OldDriversAndMissingDrivers)
     }
 }
 
+// The description text alone decides the row's layout: with a text and no
+// type, the empty type name, the unit and the text; with a type and an empty
+// text, two empty cells and "Информация отсутствует".
+TEST(AddTag, RowLayoutFollowsTheDescriptionText)
+{
+    CgiRun run = Request(kAddTag, "typeUSO=LAY&typeProtocol=X");
+    run.rawFiles["/plx/guicfg/kordal/drivers/LAYX"] = kordal_test::ToCp866(
+        "[driver lay]\ntype_USO=LAY\ntype_protocol=X\n[Unit Dictionary]\n1=1,Description=(В)\n"
+        "[Attach lay]\n1=Level,Description=(Уровень),Unit=1\n"
+        "2=Flow,Description=(),Unit=1,Type=4\n");
+    CgiResult r = RunCgi(run);
+    ASSERT_TRUE(RanCleanly(r));
+    const std::string body = Body(r);
+    EXPECT_EQ((std::vector<std::string>{"status_Flow", "status_Level"}), RowNames(body));
+    EXPECT_NE(std::string::npos, body.find("> Flow</label></td><td></td><td></td><td>Информация отсутствует</td>"));
+    EXPECT_NE(std::string::npos, body.find("> Level</label></td><td></td><td>В</td><td>Уровень</td>"));
+}
+
 // The description path: no way out of the drivers directory, a FIFO does not block.
 TEST(AddTag, ReadsOnlyPlainDescriptionFilesOfTheDriversDirectory)
 {

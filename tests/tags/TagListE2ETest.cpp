@@ -349,4 +349,24 @@ TEST(TagLists, LongSectionNamesAndOddKeysDoNotStallOrBreakThePage)
     EXPECT_NE(std::string::npos, r.out.find("</Body></html>"));
 }
 
+// Keys of equal weight keep the section's byte order, however many there are
+// (the unbound keys all weigh 0 in both lists).
+TEST(TagLists, EqualWeightsKeepTheSectionOrder)
+{
+    std::vector<std::string> keys;  // byte order: 1, 10 .. 19, 2, 20 .. 24, 3 .. 9
+    for (int n : {1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 2, 20, 21, 22, 23, 24, 3, 4, 5, 6, 7, 8, 9})
+        keys.push_back("Нет привязки" + std::to_string(n));
+    for (const char* list : {"Trend", "Attach"}) {
+        SCOPED_TRACE(list);
+        std::string section = std::string("[") + list + " USO1 Channel1]\n";
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) section += *key + "=Current\n";
+        CgiRun run = Request(list == std::string("Trend") ? kTrend : kAttach,
+                             std::string("SectionName=") + list + "USO1DRV(P)Channel1&com=1");
+        run.files["/plx/settings/kordal.ini"] = section;
+        CgiResult r = RunCgi(run);
+        ASSERT_TRUE(RanCleanly(r));
+        EXPECT_EQ(keys, RowKeys(Body(r)));
+    }
+}
+
 }  // namespace
