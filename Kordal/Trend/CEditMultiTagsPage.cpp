@@ -9,6 +9,8 @@
 
 namespace {
 
+const int kMaxArgumentRows = 2048;  // more than a 4 KB description line declares; bounds the page
+
 const char kGreyHandlers[] = "onFocus=\"onFocus(event)\" onblur=\"onBlur(event)\" style=\"color:grey\"";
 
 // A text box's attributes: its id, the gap the dialog writes after it, the
@@ -47,6 +49,7 @@ std::string CEditMultiTagsPage::GetRows()
 {
     int largest = 0;
     for (std::string name : tagname) largest = std::max(largest, description->GetParamArgumentCount(name));
+    largest = std::min(largest, kMaxArgumentRows);
     const std::string box =
         ui_textbox("", Kordal::CURRENT_VALUE, "30", "0", "256", std::string("id=\"\" ") + kGreyHandlers);
     for (int i = 0; i < largest; ++i) Kordal::PrintPage(ui_table_row(i, {"Аргумент " + std::to_string(i + 1), box}));

@@ -1,23 +1,21 @@
-// Tables of columns. Headings, column attributes, the title text and cells
-// are markup and pass unchanged; the table id and width are escaped.
+// Tables of columns. Headings, column attributes, the table's attribute text
+// and cells are markup and pass unchanged; the table id and width are escaped.
 #include "libui.h"
 #include "ui_util.h"
 
 using ui_detail::Attr;
 using ui_detail::Extra;
 
-// flag: the table is drawn without a border when true. text, when not empty,
-// is a title row above the headings.
+// flag: the table is drawn without a border when true. text: more attributes
+// of the table tag, written last inside it.
 std::string ui_columns_start(const std::list<std::string>& headings, bool flag, std::string tableId,
                              const std::list<std::string>& columnAttributes, std::string text, std::string width)
 {
     std::string out = "<table class='ui_columns'";
     if (!tableId.empty()) out += Attr("id", tableId);
     if (!width.empty()) out += Attr("width", width);
-    out += flag ? " border='0'>\n" : " border='1'>\n";
-    if (!text.empty())
-        out += "<tr class='ui_columns_title'><td colspan='" + std::to_string(headings.size()) + "'>" + text +
-               "</td></tr>\n";
+    out += flag ? " border='0'" : " border='1'";
+    out += Extra(text) + ">\n";
     if (headings.empty()) return out;
     out += "<tr class='ui_columns_heads'>";
     auto attr = columnAttributes.begin();

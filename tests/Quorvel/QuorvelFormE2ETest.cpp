@@ -36,12 +36,17 @@ TEST(QuorvelForm, ShowsTheOptionsAndTheOverviewInSectionOrder)
     const std::string tail = "</table>\n</body></html>";
     EXPECT_EQ(r.out.size() - tail.size(), r.out.rfind(tail));
 
-    // The stored options.
+    // The stored options; a key with two values shows its first.
     EXPECT_TRUE(Has(r.out, "<option value=\"3\" selected='selected'>Режим ожидания</option>"));
     EXPECT_TRUE(Has(r.out, "<option value=\"2\" selected='selected'>Нет</option>"));
     EXPECT_TRUE(Has(r.out, "name=\"var_primary\" value=\"ВД7\" size=\"30\" maxlength=\"6\">"));
     EXPECT_TRUE(Has(r.out, "name=\"btn_apply\" value=\"Применить\" onclick=\"OnApply()\">"));
     EXPECT_TRUE(Has(r.out, "id=\"ParamsTable\""));
+    // The overview's table tag carries the page's extra attribute; no title row shows it as text.
+    EXPECT_TRUE(Has(r.out,
+                    "<table class='ui_columns' id=\"DriversTable\" width=\"100%\" border='1' width=\"\">\n"
+                    "<tr class='ui_columns_heads'>"));
+    EXPECT_FALSE(Has(r.out, ">width=\"\"<"));
 
     const std::vector<std::string> rows = {
         "<tr class='ui_columns_row row1'><td>01</td><td>"
@@ -72,7 +77,8 @@ TEST(QuorvelForm, ShowsTheOptionsAndTheOverviewInSectionOrder)
             EXPECT_LT(at[i - 1], at[i]) << rows[i];
         }
     }
-    for (const char* skipped : {"com=9", "com=8", "com=7", "com=6"}) EXPECT_FALSE(Has(r.out, skipped)) << skipped;
+    for (const char* skipped : {"com=9", "com=8", "com=7", "com=6", "com=5"})
+        EXPECT_FALSE(Has(r.out, skipped)) << skipped;
 
     // Devices 1 .. quan_USO, whether or not their sections are there; a TCP
     // channel's parameters end with an empty IP_port_local.
@@ -183,14 +189,29 @@ TEST(QuorvelForm, DescriptionKeepsCharacterReferences)
     EXPECT_TRUE(Has(r.out, "<b>&amp;laquo;(&amp;#8212;)</b>")) << r.out;
 }
 
-// quan_USO beyond the highest device number lists devices 1 .. 99999 only.
+// quan_USO beyond the highest device number lists devices 1 .. 99999 only,
+// every row shaded by its ordinal and linking its own device. The page is
+// about 41 MB: the budget leaves room for a busy machine.
 TEST(QuorvelForm, DeviceTableStopsAtTheHighestDeviceNumber)
 {
-    CgiResult r = RunCgi(Quorvel("",
-                                 "[Channel1 serial]\ncom_number=1\n[Options Channel1]\ntype_USO=A\n"
-                                 "type_protocol=B\nquan_USO=2147483647\n"));
+    CgiRun run = Quorvel("",
+                         "[Channel1 serial]\ncom_number=1\n[Options Channel1]\ntype_USO=A\n"
+                         "type_protocol=B\nquan_USO=2147483647\n");
+    run.timeoutMs = 60000;
+    CgiResult r = RunCgi(run);
     ASSERT_TRUE(RanCleanly(r));
-    EXPECT_TRUE(Has(r.out, "/Kordal/USO/USO.cgi?com=1&SectionName=USO99999A(B)Channel1\">99999</a>"));
+    const auto deviceRow = [](const std::string& shade, const std::string& k) {
+        const std::string device = "USO" + k + "A(B)Channel1\">";
+        return "<tr class='ui_columns_row " + shade +
+               "'><td><a href=\"/Kordal/USO/USO.cgi?com=1&SectionName=" + device + k +
+               "</a></td><td><a href=\"/Kordal/Attach/Attach.cgi?com=1&SectionName=Attach" + device +
+               "Оперативные параметры</a>&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp<a href=\"/Kordal/Trend/Trend.cgi?com=1&"
+               "SectionName=Trend" +
+               device + "Архивные параметры</a></td></tr>\n";
+    };
+    EXPECT_TRUE(Has(r.out, "<th width=\"70%\">Параметры</th></tr>\n" + deviceRow("row0", "1") + deviceRow("row1", "2") +
+                               deviceRow("row0", "3")));
+    EXPECT_TRUE(Has(r.out, deviceRow("row1", "99998") + deviceRow("row0", "99999") + "</table>\n"));
     EXPECT_FALSE(Has(r.out, "SectionName=USO100000"));
     const std::string tail = "Архивные параметры</a></td></tr>\n</table>\n</Div></td></tr>\n</table>\n</body></html>";
     EXPECT_EQ(r.out.size() - tail.size(), r.out.rfind(tail));

@@ -229,6 +229,14 @@ TEST(EditTags, ArgumentValuesAndMissingDescriptions)
         {"Current(%25)",
          "<tr class='ui_columns_row row0'><td>Фаза</td><td><input class='ui_textbox' type='text' name=\"Phase\" "
          "value=\"A\" size=\"30\" maxlength=\"256\" id=\"Phase\"></td></tr>\n"},
+        // A "%" anywhere in the value stands for the default.
+        {"Current(x%25y)",
+         "<tr class='ui_columns_row row0'><td>Фаза</td><td><input class='ui_textbox' type='text' name=\"Phase\" "
+         "value=\"A\" size=\"30\" maxlength=\"256\" id=\"Phase\"></td></tr>\n"},
+        // Described by both groups: the operative description, not the archive one.
+        {"Current(B)",
+         "<tr class='ui_columns_row row0'><td>Фаза</td><td><input class='ui_textbox' type='text' name=\"Phase\" "
+         "value=\"B\" size=\"30\" maxlength=\"256\" id=\"Phase\"></td></tr>\n"},
         {"Unknown(1)", "<tr class='ui_columns_row row0'><td></td><td>Описание отсутствует</td><td></td></tr>\n"},
         {"Status(1)", "<tr class='ui_columns_row row0'><td></td><td>Описание отсутствует</td><td></td></tr>\n"},
         {"Status", ""},
@@ -308,6 +316,39 @@ TEST(EditMultiTags, CountsEveryTagAndFindsTheLargestArgumentCount)
         EXPECT_EQ(c.title, Title(Body(r)));
         EXPECT_EQ(c.rows, Count(ArgumentRows(Body(r)), "<tr class='ui_columns_row"));
     }
+}
+
+// The argument positions come from the request's commas: the table stops at
+// 2,048 rows, so a POST of a megabyte of commas answers quickly with a page of
+// bounded size, the same bytes as a tag of exactly 2,048 positions; fewer
+// positions print as before.
+TEST(EditMultiTags, StopsTheArgumentTableAt2048Rows)
+{
+    const auto tagOf = [](size_t positions) { return "X(" + std::string(positions - 1, ',') + ")"; };
+    const std::string query = "mode=multi&TypeUSO=DRV&TypeProtocol=P&tagname1=";
+    const struct {
+        size_t positions;
+        size_t rows;
+    } cases[] = {{2047, 2047}, {2048, 2048}, {2049, 2048}};
+    std::string atBound;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.positions);
+        CgiResult r = RunCgi(Request(kEditTags, query + tagOf(c.positions)));
+        ASSERT_TRUE(RanCleanly(r));
+        const std::string rows = ArgumentRows(Body(r));
+        EXPECT_EQ(c.rows, Count(rows, "<tr class='ui_columns_row"));
+        EXPECT_NE(std::string::npos, rows.find("<td>Аргумент " + std::to_string(c.rows) + "</td>"));
+        EXPECT_EQ(std::string::npos, rows.find("<td>Аргумент " + std::to_string(c.rows + 1) + "</td>"));
+        if (c.positions == 2048) atBound = r.out;
+    }
+
+    CgiRun huge = Post(query + tagOf(1u << 20));
+    huge.timeoutMs = 10000;
+    CgiResult r = RunCgi(huge);
+    ASSERT_TRUE(RanCleanly(r));
+    EXPECT_EQ(2048u, Count(ArgumentRows(Body(r)), "<tr class='ui_columns_row"));
+    EXPECT_LT(r.out.size(), 1u << 20);
+    EXPECT_TRUE(atBound == r.out) << "not the page of exactly 2,048 positions";
 }
 
 // Request values printed into markup are escaped; the save call gets the

@@ -81,6 +81,28 @@ TEST(UiWidgets, HeadingsCellsAndColumnAttributesPassUnchanged)
     EXPECT_EQ(Count(ui_form_end(), "</form>"), 1u);
 }
 
+// The table's attribute text goes last into the table tag as it stands; an
+// empty one adds nothing, and no title row is printed.
+TEST(UiWidgets, TableAttributeTextGoesIntoTheTableTag)
+{
+    const std::string heads = "<tr class='ui_columns_heads'><th>h</th></tr>\n";
+    const struct {
+        bool flag;
+        std::string text;
+        std::string tag;
+    } cases[] = {
+        {false, "", "<table class='ui_columns' id=\"T\" width=\"100%\" border='1'>\n"},
+        {true, "", "<table class='ui_columns' id=\"T\" width=\"100%\" border='0'>\n"},
+        {false, "width=\"\"", "<table class='ui_columns' id=\"T\" width=\"100%\" border='1' width=\"\">\n"},
+        {false, kAttrs, "<table class='ui_columns' id=\"T\" width=\"100%\" border='1' " + kAttrs + ">\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.tag + heads, ui_columns_start({"h"}, c.flag, "T", {}, c.text, "100%"));
+        EXPECT_EQ(c.tag, ui_columns_start({}, c.flag, "T", {}, c.text, "100%"));
+    }
+}
+
 // The option carrying the value is the one selected.
 std::string SelectedValue(const std::string& html)
 {
