@@ -6,9 +6,54 @@
 
 #include "ParamControl.h"
 #include "ParamValue.h"
-#include "Regexp.h"
 
 namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The k of a name "paramname<k>", k of one to five digits.
+bool ParamNameNumber(const std::string& name, std::string& k)
+{
+    const size_t prefix = sizeof "paramname" - 1;
+    if (name.compare(0, prefix, "paramname") != 0) return false;
+    const size_t digits = name.size() - prefix;
+    if (digits < 1 || digits > 5) return false;
+    for (size_t i = prefix; i < name.size(); ++i)
+        if (!IsDigit(name[i])) return false;
+    k = name.substr(prefix);
+    return true;
+}
+
+// The end of the number that starts at from: digits, at most one ".", more
+// digits. from itself when no digit comes first. Read as far as it goes: a
+// shorter number never helps, since no operator byte can lie inside it.
+size_t NumberEnd(const std::string& text, size_t from)
+{
+    size_t end = from;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    if (end == from) return from;
+    if (end < text.size() && text[end] == '.') ++end;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    return end;
+}
+
+// A whole value "<start>++<step>" or "<start>--<step>", each number as
+// NumberEnd reads it; without the step it is 1. One pass over the value.
+bool ReadCountingRule(const std::string& value, ValueRule& rule)
+{
+    const size_t op = NumberEnd(value, 0);
+    if (op == 0 || value.size() - op < 2) return false;
+    if ((value[op] != '+' && value[op] != '-') || value[op + 1] != value[op]) return false;
+    const size_t stepAt = op + 2;
+    if (NumberEnd(value, stepAt) != value.size()) return false;
+    rule.start = value.substr(0, op);
+    rule.kind = value[op] == '+' ? RULE_INCREMENT : RULE_DECREMENT;
+    rule.step = stepAt < value.size() ? value.substr(stepAt) : "1";
+    return true;
+}
 
 // The text read as strtod reads it, within the 32-bit range, cut toward zero.
 long long Int32Part(const std::string& text)
@@ -30,24 +75,14 @@ long long Saturate32(long long value)
 
 void ParseValueRules(const std::map<std::string, std::string>& params, ValueRules& rules)
 {
-    static const CRegexpT<char> paramName("paramname(\\d{1,5})");
-    static const CRegexpT<char> withoutStep("(\\d+\\.?\\d*)(\\+{2}|-{2})");
-    static const CRegexpT<char> withStep("(\\d+\\.?\\d*)(\\+{2}|-{2})(\\d+\\.?\\d*)");
-
     for (const auto& p : params) {
-        MatchResultT name = paramName.MatchExact(p.first);
-        if (!name.IsMatched()) continue;
-        std::string value = ParamValue(params, "value" + name.Group(p.first, 1));
+        std::string k;
+        if (!ParamNameNumber(p.first, k)) continue;
+        const std::string& value = ParamValue(params, "value" + k);
         if (value == Kordal::CURRENT_VALUE) continue;
-        if (withoutStep.MatchExact(value).IsMatched()) value += "1";
 
         ValueRule rule;
-        MatchResultT m = withStep.MatchExact(value);
-        if (m.IsMatched()) {
-            rule.start = m.Group(value, 1);
-            rule.kind = m.Group(value, 2) == "++" ? RULE_INCREMENT : RULE_DECREMENT;
-            rule.step = m.Group(value, 3);
-        } else {
+        if (!ReadCountingRule(value, rule)) {
             rule.start = value;
             rule.kind = RULE_PLAIN;
             rule.step = "0";

@@ -20,7 +20,8 @@ typedef std::map<std::string, ValueRule> ValueRules;
 // The rules of a request: one per parameter paramname<k> (k of one to five
 // digits), in name order, for the INI key it names and the value value<k>
 // ("" when missing). A value equal to CURRENT_VALUE makes no rule; a later
-// parameter naming the same key replaces an earlier rule.
+// parameter naming the same key replaces an earlier rule. Names and values
+// are read in one pass, so a value of any length is read at once.
 void ParseValueRules(const std::map<std::string, std::string>& params, ValueRules& rules);
 
 // The value of the rule for the next device of the group: the start moved by

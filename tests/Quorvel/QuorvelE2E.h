@@ -45,14 +45,7 @@ inline ::testing::AssertionResult RanCleanly(const kordal_test::CgiResult& r)
     return ::testing::AssertionSuccess();
 }
 
-// The same run, but the shell commands setup run in the sandbox first.
-inline kordal_test::CgiRun AfterSetup(kordal_test::CgiRun run, const std::string& setup)
-{
-    const std::string program = kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + run.cgi + "'";
-    run.cgi = "/bin/sh";
-    run.args = {"-c", "{ " + setup + "; } || exit 97\nexec " + program};
-    return run;
-}
+using kordal_test::AfterSetup;
 
 inline bool Has(const std::string& text, const std::string& part)
 {

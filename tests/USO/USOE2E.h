@@ -76,13 +76,9 @@ inline ::testing::AssertionResult RanCleanly(const kordal_test::CgiResult& r)
 inline kordal_test::CgiRun WithUnreadableKordalIni(kordal_test::CgiRun run)
 {
     run.files.erase(kKordalIni);
-    const std::string program = kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + run.cgi + "'";
-    run.cgi = "/bin/sh";
-    run.args = {"-c",
-                "{ mkdir -p /plx/settings && ln -s kordal.loop /plx/settings/kordal.ini && "
-                "ln -s kordal.ini /plx/settings/kordal.loop; } || exit 97\nexec " +
-                    program};
-    return run;
+    return kordal_test::AfterSetup(run,
+                                   "mkdir -p /plx/settings && ln -s kordal.loop /plx/settings/kordal.ini && "
+                                   "ln -s kordal.ini /plx/settings/kordal.loop");
 }
 
 // kordal.ini is still the link loop of WithUnreadableKordalIni: nothing was saved.

@@ -81,20 +81,46 @@ TEST(USOSave, CreatesAMissingDeviceSection)
 }
 
 // Mended: a key that would reload as another key or as a section (empty,
-// holding "=", starting with "[") is not stored; the other pairs are.
+// holding "=", ":" or a carriage return, starting with "[") is not stored;
+// the other pairs are.
 TEST(USOSave, SkipsKeysThatWouldNotReloadAsThemselves)
 {
     for (const char* mode : {"save", "savemulti"}) {
         CgiResult r = Save(std::string("mode=") + mode +
                            "&SectionName=USO2mb(rtu)Channel1&USO1=2"
                            "&paramname1=&value1=empty&paramname2=a%3Db&value2=c"
-                           "&paramname3=%5BGeneral%20Options%5D&value3=x&paramname4=ok&value4=1");
+                           "&paramname3=%5BGeneral%20Options%5D&value3=x&paramname4=ok&value4=1"
+                           "&paramname5=port%3A1&value5=5&paramname6=a%0Db&value6=6");
+        EXPECT_EQ(Frame(), r.out) << mode;
         EXPECT_EQ(Saved("addressUSO=1\nbar=b1\nfoo=7\n", "addressUSO=2\nbar=b2\nok=1\n"), KordalAfter(r)) << mode;
     }
 }
 
+// Mended: a value that the next load would cut at its ":" is not stored as a
+// success: nothing is stored, and the answer says so.
+TEST(USOSave, RefusesValuesThatWouldNotReadBack)
+{
+    for (const char* query : {
+             "mode=save&SectionName=USO2mb(rtu)Channel1&paramname1=ok&value1=1&paramname2=IP&value2=10.0.0.1%3A502",
+             "mode=save&SectionName=USO2mb(rtu)Channel1&paramname1=a&value1=:",
+             "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=1&USO2=2&paramname1=IP&value1=10.0.0.1:502",
+             "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=1&paramname1=n&value1=5%2B%2B&paramname2=t&value2=a:b",
+         }) {
+        CgiResult r = RunCgi(Request(kUSO, query, Fixture("save.ini")));
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << query;
+        EXPECT_EQ(ToCp866(Fixture("save.ini")), r.files[kKordalIni]) << query;
+    }
+    // The value of a key that is skipped is not stored either: the rest is.
+    CgiResult r = Save(
+        "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=2&paramname1=a%3Ab&value1=x:y"
+        "&paramname2=ok&value2=3");
+    EXPECT_EQ(Frame(), r.out);
+    EXPECT_EQ(Saved("addressUSO=1\nbar=b1\nfoo=7\n", "addressUSO=2\nbar=b2\nok=3\n"), KordalAfter(r));
+}
+
 // Mended: without the numbers its mode needs (a section name that matches
-// neither form, a driver's name for "save") nothing is written at all.
+// neither form, a driver's name for "save") nothing is written at all, and
+// the answer says so.
 TEST(USOSave, SectionNameWithoutNumbersWritesNothing)
 {
     for (const char* query : {
@@ -104,8 +130,8 @@ TEST(USOSave, SectionNameWithoutNumbersWritesNothing)
              "mode=save&SectionName=USO1mb(rtu)Channel123456&paramname1=addressUSO&value1=5",
              "mode=savemulti&SectionName=garbage&USO1=1&paramname1=addressUSO&value1=5",
          }) {
-        CgiResult r = Save(query);
-        EXPECT_EQ(Frame(), r.out) << query;
+        CgiResult r = RunCgi(Request(kUSO, query, Fixture("save.ini")));
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << query;
         EXPECT_EQ(ToCp866(Fixture("save.ini")), r.files[kKordalIni]) << query;
     }
 }
@@ -171,8 +197,7 @@ TEST(USOSave, UnreadableKordalIniIsNotReplaced)
                               "mode=del&SectionName=USO1mb(rtu)Channel1&paramname1=a",
                               "mode=delmulti&SectionName=mb(rtu)Channel1&USO1=1&paramname1=a"}) {
         CgiResult r = RunCgi(WithUnreadableKordalIni(Request(kUSO, query, "")));
-        ASSERT_TRUE(RanCleanly(r)) << query;
-        EXPECT_EQ(Frame(), r.out) << query;
+        EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << query;
         EXPECT_TRUE(KordalIniUntouched(r)) << query;
     }
 }
@@ -232,7 +257,7 @@ TEST(USORemoveParam, GroupTraceIsEscaped)
 }
 
 // Mended: "Save" only after a save that succeeded. A file system too full
-// for the new copy of kordal.ini keeps the old file and gets no "Save".
+// for the new copy of kordal.ini keeps the old file; the answer is an error.
 TEST(USORemoveParam, NoSaveWordWhenTheSaveFails)
 {
     std::string ini = "[Options USO1 Channel1]\nfoo=1\n";
@@ -240,9 +265,37 @@ TEST(USORemoveParam, NoSaveWordWhenTheSaveFails)
     kordal_test::CgiRun run = Request(kUSO, "mode=del&SectionName=USO1mb(rtu)Channel1&paramname1=foo", ini);
     run.tmpfsSizeKb = 400;
     CgiResult r = RunCgi(run);
+    EXPECT_TRUE(kordal_test::AnsweredRefused(r));
+    EXPECT_EQ(ToCp866(ini), r.files[kKordalIni]);
+}
+
+// Values typed with "&" and "=" (sent as %26 and %3D) are stored whole, not
+// cut at the "&". Sent as POST.
+TEST(USOSave, StoresValuesTypedWithAmpersandAndEquals)
+{
+    CgiResult r = RunCgi(Post(kUSO,
+                              "mode=save&SectionName=USO1mb(rtu)Channel1&paramname1=init&value1=AT%26F%3D1"
+                              "&paramname2=bar&value2=x%26y%3D&paramname3=after&value3=1",
+                              Fixture("save.ini")));
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_EQ(Frame(), r.out);
-    EXPECT_EQ(ToCp866(ini), r.files[kKordalIni]);
+    EXPECT_EQ(Saved("addressUSO=1\nafter=1\nbar=x&y=\nfoo=7\ninit=AT&F=1\n"), KordalAfter(r));
+}
+
+// A group value as long as a request can carry (16 MiB of digits before "++1")
+// is read at once, not in time growing with its square, and numbers the
+// devices. Sent as POST.
+TEST(USOSave, GroupReadsARequestSizedValuePromptly)
+{
+    const std::string head = "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=1&USO2=2&paramname1=n&value1=";
+    const std::string tail = "1%2B%2B1";
+    const std::string body = head + std::string((16u << 20) - 1024 - head.size() - tail.size(), '0') + tail;
+    kordal_test::CgiRun run = Post(kUSO, body, Fixture("save.ini"));
+    run.timeoutMs = 5000;
+    CgiResult r = RunCgi(run);
+    ASSERT_TRUE(RanCleanly(r));
+    EXPECT_EQ(Frame(), r.out);
+    EXPECT_EQ(Saved("addressUSO=1\nbar=b1\nfoo=7\nn=1\n", "addressUSO=2\nbar=b2\nn=2\n"), KordalAfter(r));
 }
 
 }  // namespace

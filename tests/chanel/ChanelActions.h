@@ -37,21 +37,12 @@ inline kordal_test::CgiRun Action(const std::string& cgi, const std::string& que
     return run;
 }
 
+using kordal_test::AfterSetup;
+
 // The staged program cgi as a shell command.
 inline std::string Program(const std::string& cgi)
 {
-    return kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + cgi + "'";
-}
-
-// The same run, but the shell commands setup run in the sandbox first (to
-// make what a staged file cannot be: links, named pipes); the program then
-// gets the request as usual.
-inline kordal_test::CgiRun AfterSetup(kordal_test::CgiRun run, const std::string& setup)
-{
-    const std::string program = Program(run.cgi);
-    run.cgi = "/bin/sh";
-    run.args = {"-c", "{ " + setup + "; } || exit 97\nexec " + program};
-    return run;
+    return kordal_test::StagedProgram(cgi);
 }
 
 // kordal.ini as a link that cannot be followed (a loop of two links): the

@@ -40,14 +40,6 @@ inline std::string Stored()
     return PAGE_HEADER + "\n";
 }
 
-// The same run, but the shell commands setup run in the sandbox first (to make
-// what a staged file cannot be: links, named pipes).
-inline kordal_test::CgiRun AfterSetup(kordal_test::CgiRun run, const std::string& setup)
-{
-    const std::string program = kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + run.cgi + "'";
-    run.cgi = "/bin/sh";
-    run.args = {"-c", "{ " + setup + "; } || exit 97\nexec " + program};
-    return run;
-}
+using kordal_test::AfterSetup;
 
 }  // namespace csd_test

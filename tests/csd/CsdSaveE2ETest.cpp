@@ -146,7 +146,7 @@ TEST(CsdSaveMends, SavesAtOnceLoseNoChannel)
     const int kSaves = 20;
     CgiRun run = Csd("", "[gprs]\napn=internet\n");
     std::string script = "mkdir /tmp/out || exit 97\npids=\n";
-    const std::string program = kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + kCsd + "'";
+    const std::string program = kordal_test::StagedProgram(kCsd);
     for (int i = 1; i <= kSaves; ++i) {
         const std::string n = std::to_string(i);
         run.env["Q" + n] = "mode=save&section=ttyS" + n + "_add&tty=ttyS" + n + "&tout=" + n;

@@ -17,10 +17,12 @@
 #include "SweepTable.h"
 
 using namespace robustness;
+using kordal_test::AfterSetup;
 using kordal_test::AnsweredRefused;
 using kordal_test::CgiResult;
 using kordal_test::CgiRun;
 using kordal_test::RunCgi;
+using kordal_test::StagedProgram;
 
 namespace {
 
@@ -45,20 +47,6 @@ CgiRun BaseRun(const SweepRequest& row)
     run.query = Query(row.base);
     run.rawFiles = Realistic().files;
     run.devices = Realistic().devices;
-    return run;
-}
-
-std::string Program(const std::string& cgi)
-{
-    return kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + cgi + "'";
-}
-
-// The run, after the shell commands setup in the sandbox.
-CgiRun AfterSetup(CgiRun run, const std::string& setup)
-{
-    const std::string program = Program(run.cgi);
-    run.cgi = "/bin/sh";
-    run.args = {"-c", "{ " + setup + "; } || exit 97\nexec " + program};
     return run;
 }
 
@@ -136,7 +124,7 @@ TEST(FailedChange, ALockHeldPastTheWaitAnswersBusy)
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string n = std::to_string(i);
         run.env["Q" + n] = Query(rows[i]->base);
-        script += "( QUERY_STRING=\"$Q" + n + "\" " + Program(rows[i]->program->cgi) + " > /tmp/out/" + n +
+        script += "( QUERY_STRING=\"$Q" + n + "\" " + StagedProgram(rows[i]->program->cgi) + " > /tmp/out/" + n +
                   " 2> /tmp/err/" + n + " ) &\npids=\"$pids $!\"\n";
     }
     script += "wait $pids\necho $(( $(date +%s) - start )) > /tmp/waited\nkill $holder\nrm /tmp/locked\n";
@@ -166,7 +154,8 @@ TEST(FailedChange, AChangeWaitsForTheLockInTurn)
     ASSERT_NE(nullptr, quorvel);
     CgiRun run = BaseRun(*quorvel);
     run.env["Q"] = Query(quorvel->base);
-    run.args = {"-c", HoldLock(7) + "QUERY_STRING=\"$Q\" " + Program(run.cgi) + " && wait $holder && rm /tmp/locked"};
+    run.args = {"-c",
+                HoldLock(7) + "QUERY_STRING=\"$Q\" " + StagedProgram(run.cgi) + " && wait $holder && rm /tmp/locked"};
     run.cgi = "/bin/sh";
     run.timeoutMs = 60000;
     CgiResult r = RunCgi(run);

@@ -272,4 +272,17 @@ std::string ShellLauncher()
     return launcher;
 }
 
+std::string StagedProgram(const std::string& cgi)
+{
+    return ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + cgi + "'";
+}
+
+CgiRun AfterSetup(CgiRun run, const std::string& setup)
+{
+    const std::string program = StagedProgram(run.cgi);
+    run.cgi = "/bin/sh";
+    run.args = {"-c", "{ " + setup + "; } || exit 97\nexec " + program};
+    return run;
+}
+
 }  // namespace kordal_test

@@ -60,6 +60,14 @@ CgiResult RunCgi(const CgiRun& run);
 // blank when the tests run a cross build.
 std::string ShellLauncher();
 
+// An installed program (below the staged install) as a shell command.
+std::string StagedProgram(const std::string& cgi);
+
+// The same run, but the shell commands setup run in the sandbox first (for
+// what a staged file cannot be: links, named pipes, mounts); the program then
+// gets the request as usual. A setup that fails ends the run with status 97.
+CgiRun AfterSetup(CgiRun run, const std::string& setup);
+
 std::string ToCp866(const std::string& utf8);
 std::string FromCp866(const std::string& cp866);
 std::string ReadFile(const std::string& path);  // whole file, raw bytes ("" if missing)

@@ -32,15 +32,7 @@ inline kordal_test::CgiRun Request(const std::string& cgi, const std::string& qu
     return run;
 }
 
-// The same run, with the shell commands setup run in the sandbox first (for
-// what a staged file cannot be: named pipes, links).
-inline kordal_test::CgiRun AfterSetup(kordal_test::CgiRun run, const std::string& setup)
-{
-    const std::string program = kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + run.cgi + "'";
-    run.cgi = "/bin/sh";
-    run.args = {"-c", "{ " + setup + "; } || exit 97\nexec " + program};
-    return run;
-}
+using kordal_test::AfterSetup;
 
 inline ::testing::AssertionResult RanCleanly(const kordal_test::CgiResult& r)
 {

@@ -16,7 +16,7 @@ const std::string DRIVERS = "/plx/guicfg/kordal/drivers/";
 
 std::string Program(const std::string& cgi)
 {
-    return kordal_test::ShellLauncher() + "'" + KORDAL_STAGE_DIR + "/" + cgi + "'";
+    return kordal_test::StagedProgram(cgi);
 }
 
 }  // namespace
