@@ -28,7 +28,7 @@ void StoreChannel(const std::map<std::string, std::string>& params, Pelmar::CPel
 void SaveCsdChannel(const CCgiRequest& request, const std::string& path)
 {
     Pelmar::CPelmar ini(path);
-    Kordal::ConfigChange change(ini, path);
+    Kordal::ConfigChange change(ini);
     if (change.Ready()) StoreChannel(request.params, ini, change);
     change.Finish([] { Kordal::PrintPage(PAGE_HEADER + "\n"); });
 }

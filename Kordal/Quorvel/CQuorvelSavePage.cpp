@@ -1,7 +1,6 @@
 #include "CQuorvelSavePage.h"
 
 #include "ConfigChange.h"
-#include "KordalPaths.h"
 #include "ParamValue.h"
 
 CQuorvelSavePage::CQuorvelSavePage(std::string docType, std::string query, std::string headExtra)
@@ -17,7 +16,7 @@ CQuorvelSavePage::~CQuorvelSavePage() {}
 // cannot be read (its other sections would be lost).
 void CQuorvelSavePage::Build()
 {
-    Kordal::ConfigChange change(*kordalIni, Paths::KORDAL_INI);
+    Kordal::ConfigChange change(*kordalIni);
     if (change.Ready()) StoreOptions(change);
     change.Finish(*this);
 }

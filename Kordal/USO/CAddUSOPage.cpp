@@ -36,7 +36,7 @@ CAddUSOPage::~CAddUSOPage()
 // section number, or when a new device number would leave 1 .. 99999.
 void CAddUSOPage::Build()
 {
-    ConfigChange change(*config, Paths::KORDAL_INI);
+    ConfigChange change(*config);
     if (change.Ready()) AddDevices(change);
     change.Finish(*this);
 }

@@ -87,7 +87,7 @@ CRemoveUSOPage::~CRemoveUSOPage() {}
 void CRemoveUSOPage::Build()
 {
     Pelmar::CPelmar& config = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
-    ConfigChange change(config, Paths::KORDAL_INI);
+    ConfigChange change(config);
     if (change.Ready()) RemoveDevices(config, change);
     change.Finish(*this);
 }

@@ -4,7 +4,6 @@
 
 #include "DeviceSections.h"
 #include "KordalEscape.h"
-#include "KordalPaths.h"
 #include "ParamValue.h"
 #include "StartsWith.h"
 
@@ -32,7 +31,7 @@ CRemoveUSOParamPage::~CRemoveUSOParamPage() {}
 
 void CRemoveUSOParamPage::Build()
 {
-    ConfigChange change(*config, Paths::KORDAL_INI);
+    ConfigChange change(*config);
     if (change.Ready()) {
         const std::string mode = ParamValue(request->params, "mode");
         if (mode == "del") RemoveFromDevice();

@@ -48,7 +48,7 @@ CSaveUSOPage::~CSaveUSOPage()
 // was.
 void CSaveUSOPage::Build()
 {
-    ConfigChange change(*config, Paths::KORDAL_INI);
+    ConfigChange change(*config);
     if (change.Ready()) {
         const std::string mode = ParamValue(request->params, "mode");
         if (mode == "save") StoreDevice(change);

@@ -31,9 +31,7 @@ void WriteDescribed(Pelmar::CPelmar& ini, Pelmar::CDriverDescriptionParser* desc
 }  // namespace
 
 CBindPage::CBindPage(std::string prolog, std::string query, std::string headExtra)
-    : CTolvan(prolog, query, headExtra),
-      kordalIni(new Pelmar::CPelmar(Paths::KORDAL_INI)),
-      change(*kordalIni, Paths::KORDAL_INI)
+    : CTolvan(prolog, query, headExtra), kordalIni(new Pelmar::CPelmar(Paths::KORDAL_INI)), change(*kordalIni)
 {
     comNumber = request->params["com"];
     portRemote = request->params["IP_port_remote"];

@@ -29,7 +29,7 @@ CRemoveEthPage::~CRemoveEthPage() {}
 void CRemoveEthPage::Build()
 {
     Pelmar::CPelmar& kordalIni = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
-    ConfigChange change(kordalIni, Paths::KORDAL_INI);
+    ConfigChange change(kordalIni);
     if (change.Ready()) RemoveEndpoint(kordalIni, change);
     change.Finish(*this);
 }

@@ -32,7 +32,7 @@ CSaveEthPage::~CSaveEthPage() {}
 void CSaveEthPage::Build()
 {
     Pelmar::CPelmar& kordalIni = LeaveToExit(new Pelmar::CPelmar(Paths::KORDAL_INI));
-    ConfigChange change(kordalIni, Paths::KORDAL_INI);
+    ConfigChange change(kordalIni);
     if (change.Ready()) AddChanels(kordalIni, change);
     change.Finish(*this);
 }

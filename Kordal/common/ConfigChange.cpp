@@ -22,12 +22,12 @@ std::string BaseName(const std::string& path)
 
 }  // namespace
 
-ConfigChange::ConfigChange(Pelmar::CPelmar& model, const std::string& path)
-    : model(model), file(BaseName(path)), status(Status::Ready)
+ConfigChange::ConfigChange(Pelmar::CPelmar& model)
+    : model(model), file(BaseName(model.FileName())), status(Status::Ready)
 {
     if (!lock.Held())
         status = Status::Busy;
-    else if (!LoadForChange(model, path))
+    else if (!LoadForChange(model, model.FileName()))
         status = Status::Unreadable;
 }
 

@@ -17,8 +17,8 @@ namespace Kordal {
 
 class ConfigChange {
 public:
-    // Takes the settings lock, then loads model from path (the model's file).
-    ConfigChange(Pelmar::CPelmar& model, const std::string& path);
+    // Takes the settings lock, then loads model from its file.
+    explicit ConfigChange(Pelmar::CPelmar& model);
     ConfigChange(const ConfigChange&) = delete;
     ConfigChange& operator=(const ConfigChange&) = delete;
 

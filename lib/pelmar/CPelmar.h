@@ -21,6 +21,8 @@ public:
 
     int Load();
     int Save();
+    // The file that Load reads and Save writes.
+    const std::string& FileName() const { return fileName; }
 
     int GetValue(std::string section, std::string key, std::string& value);
     int GetValue(std::string section, std::string key, std::list<std::string>& values);

@@ -3,6 +3,7 @@
 #include "AttackValues.h"
 #include "Configurations.h"
 #include "HtmlScan.h"
+#include "RefusedChange.h"
 
 namespace robustness {
 
@@ -22,10 +23,8 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 // text, never with the page.
 bool Refused(const std::string& out)
 {
-    const std::string header = "\nCache-Control: no-store\nContent-type: text/plain; charset=UTF-8\n\n";
-    for (const char* status : {"Status: 500 Internal Server Error", "Status: 503 Service Unavailable"})
-        if (StartsWith(out, status + header)) return true;
-    return false;
+    return StartsWith(out, kordal_test::RefusedHead(kordal_test::kFailed)) ||
+           StartsWith(out, kordal_test::RefusedHead(kordal_test::kBusy));
 }
 
 // A csd.cgi save that stored nothing answers refused; one that answered

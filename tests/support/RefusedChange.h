@@ -13,10 +13,15 @@ namespace kordal_test {
 inline const char kBusy[] = "503 Service Unavailable";
 inline const char kFailed[] = "500 Internal Server Error";
 
+// The header lines of that answer with status.
+inline std::string RefusedHead(const std::string& status)
+{
+    return "Status: " + status + "\nCache-Control: no-store\nContent-type: text/plain; charset=UTF-8\n\n";
+}
+
 inline ::testing::AssertionResult AnsweredRefused(const CgiResult& r, const std::string& status = kFailed)
 {
-    const std::string head =
-        "Status: " + status + "\nCache-Control: no-store\nContent-type: text/plain; charset=UTF-8\n\n";
+    const std::string head = RefusedHead(status);
     if (r.timedOut || r.signal || r.exitCode != 0)
         return ::testing::AssertionFailure()
                << "did not end cleanly (exit " << r.exitCode << ", signal " << r.signal << ")\n"
