@@ -4,11 +4,13 @@
 // text splits at "&", each piece at its first "=", and the name and the value
 // are decoded apart; a piece without "=", with a NUL or a line feed in its
 // name, or with a line feed in its value before the first NUL, is dropped; a
-// value ends at its first NUL; the first value of a name wins. The map also
-// survives a round trip: every pair sent back with each byte encoded reads
-// back the same.
+// value ends at its first NUL; the first value of a name wins. A name whose
+// first value was cut at a NUL or dropped for a line feed is among the cut
+// names. The map also survives a round trip: every pair sent back with each
+// byte encoded reads back the same, and whole.
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 #include "CCgiRequest.h"
@@ -34,7 +36,7 @@ std::string ReferenceDecode(const std::string& text)
     return out;
 }
 
-std::map<std::string, std::string> ReferenceParse(const std::string& raw)
+std::map<std::string, std::string> ReferenceParse(const std::string& raw, std::set<std::string>& cut)
 {
     std::map<std::string, std::string> params;
     size_t pos = 0;
@@ -47,10 +49,12 @@ std::map<std::string, std::string> ReferenceParse(const std::string& raw)
         if (eq == std::string::npos) continue;
         const std::string name = ReferenceDecode(piece.substr(0, eq));
         std::string value = ReferenceDecode(piece.substr(eq + 1));
+        const bool nul = value.find('\0') != std::string::npos;
         value = value.substr(0, value.find('\0'));
-        if (name.find('\0') != std::string::npos || name.find('\n') != std::string::npos ||
-            value.find('\n') != std::string::npos)
-            continue;
+        if (name.find('\0') != std::string::npos || name.find('\n') != std::string::npos) continue;
+        const bool lineFeed = value.find('\n') != std::string::npos;
+        if ((nul || lineFeed) && !params.count(name)) cut.insert(name);
+        if (lineFeed) continue;
         params.emplace(name, value);
     }
     return params;
@@ -77,10 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string raw(reinterpret_cast<const char*>(data), size);
     CCgiRequest request(raw);
     FUZZ_CHECK(request.query == ReferenceDecode(raw), "decoded query differs from scanf-style decoding");
-    FUZZ_CHECK(request.params == ReferenceParse(raw), "parameters differ from the reference split");
+    std::set<std::string> cut;
+    FUZZ_CHECK(request.params == ReferenceParse(raw, cut), "parameters differ from the reference split");
+    FUZZ_CHECK(request.cutNames == cut, "cut names differ from the reference split");
 
     std::string sent;
     for (const auto& p : request.params) sent += EncodeAll(p.first) + "=" + EncodeAll(p.second) + "&";
-    FUZZ_CHECK(CCgiRequest(sent).params == request.params, "encoded names and values do not read back as sent");
+    const CCgiRequest back(sent);
+    FUZZ_CHECK(back.params == request.params, "encoded names and values do not read back as sent");
+    FUZZ_CHECK(back.cutNames.empty(), "encoded names and values do not read back whole");
     return 0;
 }

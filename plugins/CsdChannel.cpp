@@ -1,9 +1,8 @@
 #include "CsdChannel.h"
 
-#include "CEncodingConverter.h"
-#include "CPelmar.h"
 #include "KordalNumbers.h"
 #include "Regexp.h"
+#include "StorableText.h"
 
 const char* const CSD_KEYS[8] = {"tty",          "tel",          "tout",       "com_baud",
                                  "com_databits", "com_stopbits", "com_parity", "Init_str"};
@@ -44,13 +43,7 @@ bool IsStorableSection(const std::string& section)
         const unsigned char u = static_cast<unsigned char>(c);
         if (c == ':' || u < 0x20 || u == 0x7f) return false;
     }
-    CEncodingConverter converter;
-    if (converter.Init(Pelmar::CP866) != 0) return false;
-    const char* cp866 = converter.From_UTF8(section.c_str());
-    if (!cp866) return false;
-    const std::string written(cp866);
-    const char* back = converter.To_UTF8(written.c_str());
-    return back && section == back;
+    return Kordal::RoundTripsCp866(section);
 }
 
 std::string CsdSummary(const std::string& tty, const std::string& tel, const std::string& tout)

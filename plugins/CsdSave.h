@@ -9,7 +9,6 @@
 // "string" into the request's section of the file at path, and answers with
 // the page header alone. Nothing is stored, the file untouched, and the
 // answer is an error status, so that the dialog stays open, when the section
-// cannot be stored as a name or a value would not read back whole, the
-// settings lock cannot be had, an existing file cannot be read or the save
-// fails.
+// or a value would not read back as it was typed, the settings lock cannot be
+// had, an existing file cannot be read or the save fails.
 void SaveCsdChannel(const CCgiRequest& request, const std::string& path);

@@ -23,9 +23,8 @@ void CQuorvelSavePage::Build()
 
 void CQuorvelSavePage::StoreOptions(Kordal::ConfigChange& change)
 {
-    for (const char* key : {"var_primary", "work_mode", "roll_trend_conv"}) {
-        const std::string& value = ParamValue(request->params, key);
-        if (!change.AcceptValue(value)) return;
-        kordalIni->SetValue("[General Options]", key, value);
-    }
+    const char* const keys[] = {"var_primary", "work_mode", "roll_trend_conv"};
+    for (const char* key : keys)
+        if (!change.AcceptValue(*request, key)) return;
+    for (const char* key : keys) kordalIni->SetValue("[General Options]", key, ParamValue(request->params, key));
 }

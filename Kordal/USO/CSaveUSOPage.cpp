@@ -16,14 +16,10 @@ using namespace Kordal;
 
 namespace {
 
-// A key that reloads as itself: not empty, without "=" (the line would split
-// there), ":" (a comment would start there), a carriage return or a line feed
-// (the line would end there), and not starting with "[" (the line could read
-// as a section).
-bool IsStorableKey(const std::string& key)
-{
-    return !key.empty() && key.find_first_of("=:\r\n") == std::string::npos && key[0] != '[';
-}
+// How a reason names the texts of the pairs, whose parameter names are the
+// request's own.
+const char kNameField[] = "a parameter name";
+const char kValueField[] = "a parameter value";
 
 }  // namespace
 
@@ -57,19 +53,45 @@ void CSaveUSOPage::Build()
     change.Finish(*this);
 }
 
+// The k of a request parameter that names a key to store: paramname<k> with
+// any k for one device, with one to five digits for a group.
+bool CSaveUSOPage::PairNumber(const std::string& name, bool group, std::string& k)
+{
+    if (group) return ParamNameNumber(name, k);
+    if (!StartsWith(name, "paramname")) return false;
+    k = name.substr(sizeof "paramname" - 1);
+    return true;
+}
+
+// Every name the mode stores as a key, and the value beside a name that is
+// not empty, read back as they came, or the change is refused; so is a pair
+// whose name did not arrive whole (it may be missing from params). An empty
+// name is skipped: the dialog's unused rows send one.
+bool CSaveUSOPage::AcceptPairs(ConfigChange& change, bool group)
+{
+    std::string k;
+    for (const std::string& name : request->cutNames)
+        if (PairNumber(name, group, k) && !change.AcceptKey(*request, name, kNameField)) return false;
+    for (const auto& p : request->params) {
+        if (!PairNumber(p.first, group, k) || p.second.empty()) continue;
+        if (!change.AcceptKey(*request, p.first, kNameField) || !change.AcceptValue(*request, "value" + k, kValueField))
+            return false;
+    }
+    return true;
+}
+
 // Every pair into "[Options USO<i> Channel<N>]" as it comes, in the byte
 // order of the parameter names: of two pairs naming one key the later wins.
 void CSaveUSOPage::StoreDevice(ConfigChange& change)
 {
     if (usoNumber.empty() || chanelNumber.empty()) return change.Refuse("SectionName names no device");
+    if (!AcceptPairs(change, false)) return;
     const std::string section = DeviceOptionsSectionName(usoNumber, chanelNumber);
     const std::map<std::string, std::string>& params = request->params;
-    for (const auto& p : params) {
-        if (!StartsWith(p.first, "paramname") || !IsStorableKey(p.second)) continue;
-        const std::string& value = ParamValue(params, "value" + p.first.substr(9));
-        if (!change.AcceptValue(value)) return;
-        config->SetValue(section, p.second, value);
-    }
+    std::string k;
+    for (const auto& p : params)
+        if (PairNumber(p.first, false, k) && !p.second.empty())
+            config->SetValue(section, p.second, ParamValue(params, "value" + k));
 }
 
 // The rules into every device named by the value of a parameter beginning
@@ -78,10 +100,9 @@ void CSaveUSOPage::StoreDevice(ConfigChange& change)
 void CSaveUSOPage::StoreGroup(ConfigChange& change)
 {
     if (chanelNumber.empty()) return change.Refuse("SectionName names no channel");
+    if (!AcceptPairs(change, true)) return;
     ValueRules rules;
     ParseValueRules(request->params, rules);
-    for (const auto& rule : rules)
-        if (IsStorableKey(rule.first) && !change.AcceptValue(rule.second.start)) return;
     std::set<long> devices;
     for (const auto& p : request->params) {
         if (!StartsWith(p.first, "USO")) continue;
@@ -91,6 +112,6 @@ void CSaveUSOPage::StoreGroup(ConfigChange& change)
     for (long n : devices) {
         const std::string section = DeviceOptionsSectionName(std::to_string(n), chanelNumber);
         for (auto& rule : rules)
-            if (IsStorableKey(rule.first)) config->SetValue(section, rule.first, NextRuleValue(rule.second));
+            if (!rule.first.empty()) config->SetValue(section, rule.first, NextRuleValue(rule.second));
     }
 }

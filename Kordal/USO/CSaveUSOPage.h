@@ -22,6 +22,9 @@ protected:
     // Store into the loaded model, or refuse the change.
     void StoreDevice(Kordal::ConfigChange& change);
     void StoreGroup(Kordal::ConfigChange& change);
+    // Refuses the change unless every pair the mode stores reads back as it came.
+    bool AcceptPairs(Kordal::ConfigChange& change, bool group);
+    static bool PairNumber(const std::string& name, bool group, std::string& k);
 
     Pelmar::CPelmar* config = nullptr;  // owned; kordal.ini
     std::string sectionName;            // the request's SectionName

@@ -14,19 +14,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The k of a name "paramname<k>", k of one to five digits.
-bool ParamNameNumber(const std::string& name, std::string& k)
-{
-    const size_t prefix = sizeof "paramname" - 1;
-    if (name.compare(0, prefix, "paramname") != 0) return false;
-    const size_t digits = name.size() - prefix;
-    if (digits < 1 || digits > 5) return false;
-    for (size_t i = prefix; i < name.size(); ++i)
-        if (!IsDigit(name[i])) return false;
-    k = name.substr(prefix);
-    return true;
-}
-
 // The end of the number that starts at from: digits, at most one ".", more
 // digits. from itself when no digit comes first. Read as far as it goes: a
 // shorter number never helps, since no operator byte can lie inside it.
@@ -72,6 +59,18 @@ long long Saturate32(long long value)
 }
 
 }  // namespace
+
+bool ParamNameNumber(const std::string& name, std::string& k)
+{
+    const size_t prefix = sizeof "paramname" - 1;
+    if (name.compare(0, prefix, "paramname") != 0) return false;
+    const size_t digits = name.size() - prefix;
+    if (digits < 1 || digits > 5) return false;
+    for (size_t i = prefix; i < name.size(); ++i)
+        if (!IsDigit(name[i])) return false;
+    k = name.substr(prefix);
+    return true;
+}
 
 void ParseValueRules(const std::map<std::string, std::string>& params, ValueRules& rules)
 {

@@ -17,6 +17,9 @@ struct ValueRule {
 // Parameter name (an INI key) -> its rule, in byte order of the names.
 typedef std::map<std::string, ValueRule> ValueRules;
 
+// The k of a parameter name "paramname<k>", k of one to five digits.
+bool ParamNameNumber(const std::string& name, std::string& k);
+
 // The rules of a request: one per parameter paramname<k> (k of one to five
 // digits), in name order, for the INI key it names and the value value<k>
 // ("" when missing). A value equal to CURRENT_VALUE makes no rule; a later

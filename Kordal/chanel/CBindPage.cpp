@@ -69,6 +69,13 @@ Port CBindPage::RequestPort(Kind kind) const
     return MakePort(kind, comNumber, addrRemote, portRemote, portLocal);
 }
 
+bool CBindPage::AcceptPort(Kind kind, const std::string& suffix)
+{
+    for (const char* name : PortParamNames(kind))
+        if (!change.AcceptValue(*request, name + suffix)) return false;
+    return true;
+}
+
 // Creates channel N, the next free number, on the dialog's port: its channel
 // section with the port and the defaults of its kind, its driver section with
 // the driver, then the settings the driver describes. Nothing is changed for
@@ -84,6 +91,9 @@ void CBindPage::Bind(Kind kind)
 {
     const std::string number = Pelmar::NextChannelNumber(*kordalIni);
     if (ReadLong(number) > Limits::MAX_SECTION_NUMBER) return change.Refuse("no channel number left");
+    if (!change.AcceptValue(*request, "type_USO") || !change.AcceptValue(*request, "type_protocol") ||
+        !AcceptPort(kind, ""))
+        return;
     const std::string chanel = ChanelSectionName(number, kind);
     const std::string options = OptionsSectionName(number);
     Pelmar::CPelmar& ini = *kordalIni;

@@ -29,6 +29,10 @@ protected:
     Kordal::Kind ChangeKind();
     // The request's port of that kind (com, IP_addr_remote, IP_port_remote, IP_port_local).
     Kordal::Port RequestPort(Kordal::Kind kind) const;
+    // True when the request parameters that carry a port of the kind, their
+    // names followed by suffix ("" or "_new"), read back from kordal.ini as
+    // they came; otherwise refuses the change.
+    bool AcceptPort(Kordal::Kind kind, const std::string& suffix);
 
     Pelmar::CPelmar* kordalIni = nullptr;  // owned
     Kordal::ConfigChange change;           // of kordalIni: locked and loaded before anything is printed

@@ -29,6 +29,9 @@ void CChangePortPage::Build()
 
 void CChangePortPage::MoveChanel(Kind kind)
 {
+    // A serial channel moves to a serial port; a network channel to the new
+    // kind, if that is a network kind.
+    if (!AcceptPort(kind == Kind::Serial ? kind : KindFromText(chanelTypeNew), "_new")) return;
     Pelmar::CPelmar& ini = *kordalIni;
     const Port oldPort = RequestPort(kind);
     for (SECTIONS::iterator it = ini.sections.begin(); it != ini.sections.end(); ++it) {

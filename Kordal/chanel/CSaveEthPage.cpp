@@ -47,6 +47,7 @@ void CSaveEthPage::AddChanels(Pelmar::CPelmar& kordalIni, ConfigChange& change)
     const bool adding = n >= 1 && (kind == Kind::Tcp || kind == Kind::Udp);
     if (adding && a + n - 1 > Limits::MAX_SECTION_NUMBER) return change.Refuse("no channel numbers left for count");
     if (adding && b + n - 1 > Limits::MAX_PORT_NUMBER) return change.Refuse("no port numbers left for count");
+    if (adding && (!change.AcceptValue(*request, "TypeUSO") || !change.AcceptValue(*request, "TypeProtocol"))) return;
 
     for (long k = 0; adding && k < n; ++k) {
         const std::string number = std::to_string(a + k);

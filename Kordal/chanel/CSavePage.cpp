@@ -36,6 +36,7 @@ void CSavePage::Build()
 
 void CSavePage::SavePort(Kind kind)
 {
+    if (!AcceptPort(kind, "_new")) return;
     Pelmar::CPelmar& ini = *kordalIni;
     const Port oldPort = RequestPort(kind);
     for (SECTIONS::iterator it = ini.sections.begin(); it != ini.sections.end(); ++it) {

@@ -7,6 +7,7 @@
 
 #include "ChanelSections.h"
 #include "KordalNumbers.h"
+#include "ParamValue.h"
 
 namespace Kordal {
 
@@ -38,10 +39,24 @@ void ConfigChange::Refuse(const std::string& why)
     reason = why;
 }
 
-bool ConfigChange::AcceptValue(const std::string& value)
+bool ConfigChange::AcceptValue(const CCgiRequest& request, const std::string& param, const std::string& field)
 {
-    if (value.find(':') == std::string::npos) return true;
-    Refuse("a value holds \":\", which " + file + " cannot store");
+    return AcceptText(request, param, field, TextUse::Value);
+}
+
+bool ConfigChange::AcceptKey(const CCgiRequest& request, const std::string& param, const std::string& field)
+{
+    return AcceptText(request, param, field, TextUse::Key);
+}
+
+bool ConfigChange::AcceptText(const CCgiRequest& request, const std::string& param, const std::string& field,
+                              TextUse use)
+{
+    if (status != Status::Ready) return false;
+    const char* fault = request.cutNames.count(param) ? "did not arrive whole (a NUL byte or a line feed cut it)"
+                                                      : StoredTextFault(ParamValue(request.params, param), use);
+    if (!fault) return true;
+    Refuse((field.empty() ? param : field) + " cannot be stored in " + file + " as typed: it " + fault);
     return false;
 }
 

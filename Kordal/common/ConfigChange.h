@@ -9,9 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "CCgiRequest.h"
 #include "CPelmar.h"
 #include "CTolvan.h"
 #include "SettingsLock.h"
+#include "StorableText.h"
 
 namespace Kordal {
 
@@ -29,9 +31,14 @@ public:
     // Refuses the request: nothing is saved, and the answer gives the reason.
     void Refuse(const std::string& reason);
 
-    // True when value can be stored and reads back whole; otherwise refuses
-    // the change: a ":" in it would start a comment when the file is loaded.
-    bool AcceptValue(const std::string& value);
+    // The check of every text a page takes from the request and stores: true
+    // when the request parameter param arrived whole and its value reads
+    // back from the file exactly as it came (StorableText.h); otherwise
+    // refuses the change, with a reason that names field (param when empty)
+    // and the kind of fault, never the text. Pass a field where param is not
+    // a fixed name of the program. AcceptKey checks a text stored as a key.
+    bool AcceptValue(const CCgiRequest& request, const std::string& param, const std::string& field = "");
+    bool AcceptKey(const CCgiRequest& request, const std::string& param, const std::string& field = "");
 
     // A response line, printed after the frame once the file is stored.
     void Print(const std::string& text) { held += text; }
@@ -44,6 +51,8 @@ public:
 
 private:
     enum class Status { Ready, Busy, Unreadable, Refused };
+
+    bool AcceptText(const CCgiRequest& request, const std::string& param, const std::string& field, TextUse use);
 
     SettingsLock lock;
     Pelmar::CPelmar& model;

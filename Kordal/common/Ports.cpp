@@ -42,6 +42,16 @@ Port MakePort(Kind kind, const std::string& com, const std::string& addrRemote, 
     }
 }
 
+std::vector<const char*> PortParamNames(Kind kind)
+{
+    switch (kind) {
+    case Kind::Serial: return {"com"};
+    case Kind::Tcp: return {"IP_addr_remote", "IP_port_remote"};
+    case Kind::Udp: return {"IP_addr_remote", "IP_port_remote", "IP_port_local"};
+    default: return {};
+    }
+}
+
 Port PortOfSection(Kind kind, const KEYS* keys)
 {
     switch (kind) {

@@ -29,6 +29,11 @@ Port UdpPort(const std::string& addrRemote, const std::string& portRemote, const
 Port MakePort(Kind kind, const std::string& com, const std::string& addrRemote, const std::string& portRemote,
               const std::string& portLocal);
 
+// The names of the request parameters that carry a port of the kind, as
+// MakePort takes them: com; IP_addr_remote, IP_port_remote; and for UDP
+// IP_port_local.
+std::vector<const char*> PortParamNames(Kind kind);
+
 // The port keys of a channel section of the given kind, first values, a missing
 // key reading as empty: serial com_number; tcp IP_addr_remote, IP_port; udp
 // IP_addr_remote, IP_port_remote, IP_port_local.

@@ -76,21 +76,26 @@ std::string Decode(const char* text, std::size_t n)
     return out;
 }
 
+// What became of a piece.
+enum class Piece { Dropped, Whole, CutAtNul, LineFeed };
+
 // Splits a raw piece at its first "=" and decodes the name and the value
 // apart, so that an encoded "&" or "=" stays in them. A decoded NUL ends the
 // piece: in the name it leaves no "=", so the piece is dropped; in the value
-// it ends the value. A piece without "=", or with a line feed before its
-// end, is dropped (false).
-bool DecodePair(const std::string& piece, std::string* name, std::string* value)
+// it ends the value (CutAtNul). A piece without "=", or with a line feed in
+// its name, is dropped; one with a line feed in its value (before any NUL) is
+// dropped too, but its name is known (LineFeed).
+Piece DecodePair(const std::string& piece, std::string* name, std::string* value)
 {
     const std::size_t eq = piece.find('=');
-    if (eq == std::string::npos) return false;
+    if (eq == std::string::npos) return Piece::Dropped;
     *name = Decode(piece.data(), eq);
-    if (name->find('\0') != std::string::npos || name->find('\n') != std::string::npos) return false;
+    if (name->find('\0') != std::string::npos || name->find('\n') != std::string::npos) return Piece::Dropped;
     *value = Decode(piece.data() + eq + 1, piece.size() - eq - 1);
     const std::size_t nul = value->find('\0');
     if (nul != std::string::npos) value->resize(nul);
-    return value->find('\n') == std::string::npos;
+    if (value->find('\n') != std::string::npos) return Piece::LineFeed;
+    return nul == std::string::npos ? Piece::Whole : Piece::CutAtNul;
 }
 
 }  // namespace
@@ -113,7 +118,10 @@ void CCgiRequest::Parse()
 {
     std::string name, value;
     ForEachPiece(raw_, [&](const std::string& piece) {
-        if (DecodePair(piece, &name, &value)) params.emplace(name, value);  // first value wins
+        const Piece got = DecodePair(piece, &name, &value);
+        if (got == Piece::Dropped || params.count(name)) return;  // first value wins
+        if (got != Piece::Whole) cutNames.insert(name);
+        if (got != Piece::LineFeed) params.emplace(name, value);
     });
 }
 
@@ -121,7 +129,8 @@ void CCgiRequest::ParseD()
 {
     std::string name, value;
     ForEachPiece(raw_, [&](const std::string& piece) {
-        if (!DecodePair(piece, &name, &value)) return;
+        const Piece got = DecodePair(piece, &name, &value);
+        if (got == Piece::Dropped || got == Piece::LineFeed) return;
         std::printf("%s=%s\n", name.c_str(), value.c_str());
         params[name] = value;  // last value wins
         std::printf("%s=%s\n", name.c_str(), params[name].c_str());

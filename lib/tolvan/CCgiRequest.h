@@ -4,6 +4,7 @@
 // encoded "&" or "=" stays in them; the first value of a name wins. `query`
 // holds the whole query percent-decoded.
 #include <map>
+#include <set>
 #include <string>
 
 class CCgiRequest {
@@ -17,6 +18,12 @@ public:
 
     std::string query;
     std::map<std::string, std::string> params;
+    // The names whose first value did not arrive whole, so that a page that
+    // stores a value can tell: the value was cut at a decoded NUL, or the
+    // piece was dropped for a decoded line feed in its value while the name
+    // had no value yet (the name is then missing from params, unless a later
+    // piece gave it one).
+    std::set<std::string> cutNames;
 
 private:
     std::string raw_;  // the query as it came, which Parse splits

@@ -80,17 +80,23 @@ TEST(USOSave, CreatesAMissingDeviceSection)
               KordalAfter(r));
 }
 
-// Mended: a key that would reload as another key or as a section (empty,
-// holding "=", ":" or a carriage return, starting with "[") is not stored;
-// the other pairs are.
-TEST(USOSave, SkipsKeysThatWouldNotReloadAsThemselves)
+// Mended: a key that would reload as another key or as a section (holding
+// "=", ":" or a carriage return, starting with "[") is refused: nothing is
+// stored, also when the other pairs are fine. An empty name is skipped: the
+// dialog's unused rows send one.
+TEST(USOSave, RefusesKeysThatWouldNotReloadAsThemselves)
 {
     for (const char* mode : {"save", "savemulti"}) {
-        CgiResult r = Save(std::string("mode=") + mode +
-                           "&SectionName=USO2mb(rtu)Channel1&USO1=2"
-                           "&paramname1=&value1=empty&paramname2=a%3Db&value2=c"
-                           "&paramname3=%5BGeneral%20Options%5D&value3=x&paramname4=ok&value4=1"
-                           "&paramname5=port%3A1&value5=5&paramname6=a%0Db&value6=6");
+        const std::string head = std::string("mode=") + mode +
+                                 "&SectionName=USO2mb(rtu)Channel1&USO1=2"
+                                 "&paramname1=&value1=empty&paramname4=ok&value4=1";
+        for (const char* pair : {"&paramname2=a%3Db&value2=c", "&paramname3=%5BGeneral%20Options%5D&value3=x",
+                                 "&paramname5=port%3A1&value5=5", "&paramname6=a%0Db&value6=6"}) {
+            CgiResult r = RunCgi(Request(kUSO, head + pair, Fixture("save.ini")));
+            EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << head + pair;
+            EXPECT_EQ(ToCp866(Fixture("save.ini")), r.files[kKordalIni]) << head + pair;
+        }
+        CgiResult r = Save(head);
         EXPECT_EQ(Frame(), r.out) << mode;
         EXPECT_EQ(Saved("addressUSO=1\nbar=b1\nfoo=7\n", "addressUSO=2\nbar=b2\nok=1\n"), KordalAfter(r)) << mode;
     }
@@ -105,17 +111,12 @@ TEST(USOSave, RefusesValuesThatWouldNotReadBack)
              "mode=save&SectionName=USO2mb(rtu)Channel1&paramname1=a&value1=:",
              "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=1&USO2=2&paramname1=IP&value1=10.0.0.1:502",
              "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=1&paramname1=n&value1=5%2B%2B&paramname2=t&value2=a:b",
+             "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=2&paramname1=a%3Ab&value1=x:y&paramname2=ok&value2=3",
          }) {
         CgiResult r = RunCgi(Request(kUSO, query, Fixture("save.ini")));
         EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << query;
         EXPECT_EQ(ToCp866(Fixture("save.ini")), r.files[kKordalIni]) << query;
     }
-    // The value of a key that is skipped is not stored either: the rest is.
-    CgiResult r = Save(
-        "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=2&paramname1=a%3Ab&value1=x:y"
-        "&paramname2=ok&value2=3");
-    EXPECT_EQ(Frame(), r.out);
-    EXPECT_EQ(Saved("addressUSO=1\nbar=b1\nfoo=7\n", "addressUSO=2\nbar=b2\nok=3\n"), KordalAfter(r));
 }
 
 // Mended: without the numbers its mode needs (a section name that matches

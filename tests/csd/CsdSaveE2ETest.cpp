@@ -109,11 +109,12 @@ TEST(CsdSaveMends, ReportsASaveThatCannotBeWritten)
 
 // A section name that would not read back as written is refused: a ":"
 // (loading cuts the line there, and the keys would fall into the section
-// before it, another channel's) or a control character.
+// before it, another channel's), a control character, or a name cut at a NUL.
 TEST(CsdSaveMends, RefusesSectionsThatCannotBeWrittenAsNames)
 {
-    for (const char* section : {"ttyS1_add:x", "ttyS4_add%20:%20", ":", "ttyS4%09add", "ttyS4_add%0D", "ttyS4_add%1B",
-                                "ttyS4_add%7F", "", "ttyS1_add%C3%A9", "ttyS1_add%E2%82%AC", "ttyS1_add%FF"}) {
+    for (const char* section :
+         {"ttyS1_add:x", "ttyS4_add%20:%20", ":", "ttyS4%09add", "ttyS4_add%0D", "ttyS4_add%1B", "ttyS4_add%7F", "",
+          "ttyS1_add%C3%A9", "ttyS1_add%E2%82%AC", "ttyS1_add%FF", "ttyS4_add%00x"}) {
         CgiResult r =
             RunCgi(Csd(std::string("mode=save&tty=ttyS4&tout=60&section=") + section, Fixture("vkrconf.ini")));
         ASSERT_TRUE(RanCleanly(r)) << section;

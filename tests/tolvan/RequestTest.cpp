@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,32 @@ TEST(TolvanRequest, QueriesGiveTheirParameters)
     };
     for (const DecodeCase& c : cases) {
         CCgiRequest r(c.query);
+        EXPECT_EQ(r.params, c.params) << "query: " << c.query;
+    }
+}
+
+// The names whose first value did not arrive whole: cut at a NUL, or its
+// piece dropped for a line feed in the value while the name had no value yet.
+TEST(TolvanRequest, NamesTheValuesThatDidNotArriveWhole)
+{
+    struct Case {
+        std::string query;
+        std::set<std::string> cut;
+        Params params;
+    };
+    const std::vector<Case> cases = {
+        {"a=b%00c&d=e", {"a"}, {{"a", "b"}, {"d", "e"}}},
+        {"a=%00", {"a"}, {{"a", ""}}},
+        {"a=1%0A&b=2", {"a"}, {{"b", "2"}}},
+        {"a=b%00%0A", {"a"}, {{"a", "b"}}},
+        {"a=1%0A&a=2", {"a"}, {{"a", "2"}}},                              // a later piece still gives the value
+        {"a=1&a=2%00x&a=%0A", {}, {{"a", "1"}}},                          // the first value arrived whole
+        {"a%0A=1&%00a=b&a%00=c&x", {}, {}},                               // no name to tell
+        {"a=x%0D&b=&c=%09", {}, {{"a", "x\r"}, {"b", ""}, {"c", "\t"}}},  // the rest is whole
+    };
+    for (const Case& c : cases) {
+        CCgiRequest r(c.query);
+        EXPECT_EQ(r.cutNames, c.cut) << "query: " << c.query;
         EXPECT_EQ(r.params, c.params) << "query: " << c.query;
     }
 }
