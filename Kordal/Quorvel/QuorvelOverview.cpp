@@ -18,7 +18,7 @@ using namespace Kordal;
 
 namespace {
 
-// Stored values go into links and text as they are read, escaped as markup.
+// Stored values go into text as they are read, escaped as markup.
 std::string E(const std::string& text)
 {
     return HtmlEscape(text);
@@ -29,12 +29,13 @@ std::string E(const std::string& text)
 std::string PortParams(const Port& port)
 {
     switch (port.kind) {
-    case Kind::Serial: return "com=" + E(port.com);
+    case Kind::Serial: return "com=" + HrefValue(port.com);
     case Kind::Tcp:
-        return "IP_port_remote=" + E(port.portRemote) + "&IP_addr_remote=" + E(port.addrRemote) + "&IP_port_local=";
+        return "IP_port_remote=" + HrefValue(port.portRemote) + "&IP_addr_remote=" + HrefValue(port.addrRemote) +
+               "&IP_port_local=";
     default:
-        return "IP_port_remote=" + E(port.portRemote) + "&IP_addr_remote=" + E(port.addrRemote) +
-               "&IP_port_local=" + E(port.portLocal);
+        return "IP_port_remote=" + HrefValue(port.portRemote) + "&IP_addr_remote=" + HrefValue(port.addrRemote) +
+               "&IP_port_local=" + HrefValue(port.portLocal);
     }
 }
 
@@ -78,7 +79,8 @@ std::vector<std::string> RowFrame(int row, size_t cells)
 
 // The rows of one channel's device table. Everything but the device number
 // is made once per table; libUI shades a row by the parity of its ordinal, so
-// two row frames serve every row.
+// two row frames serve every row. portParams and driver come encoded for the
+// links' queries.
 class DeviceRows {
 public:
     DeviceRows(const std::string& portParams, const std::string& driver, const std::string& number)
@@ -151,7 +153,7 @@ void AppendDriverCell(std::string& out, const SECTIONS& sections, const std::str
     out += "<br/><b>" + (description.empty() ? E(title) : HtmlEscapeText(title)) + "</b><br/><br/>";
     if (count <= 0) return;
     out += "<Div style=\"height:100px; width:70%;padding-left:50px;overflow-y: scroll;\">";
-    AppendDeviceTable(out, portParams, E(typeUSO + "(" + typeProtocol + ")"), number, count);
+    AppendDeviceTable(out, portParams, HrefValue(typeUSO + "(" + typeProtocol + ")"), number, count);
     out += "</Div>";
 }
 

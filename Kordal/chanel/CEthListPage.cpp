@@ -25,9 +25,9 @@ namespace {
 std::string EndpointRow(int row, Kind kind, const Port& port)
 {
     const bool tcp = kind == Kind::Tcp;
-    std::string href = "../chanel/chanel.cgi?IP_addr_remote=" + HtmlEscapeUnquoted(port.addrRemote) +
-                       "&IP_port_remote=" + HtmlEscapeUnquoted(port.portRemote);
-    if (!tcp) href += "&IP_port_local=" + HtmlEscapeUnquoted(port.portLocal);
+    std::string href = "../chanel/chanel.cgi?IP_addr_remote=" + UnquotedHrefValue(port.addrRemote) +
+                       "&IP_port_remote=" + UnquotedHrefValue(port.portRemote);
+    if (!tcp) href += "&IP_port_local=" + UnquotedHrefValue(port.portLocal);
     const std::string link = "<a href=" + href + ">" + "Порт (" + HtmlEscape(PortId(port)) + ")" + "</a>";
     const std::string onclick = "onclick=\"delete_chanel('" + JsEscape(port.addrRemote) + "','" +
                                 JsEscape(port.portRemote) + "','" + (tcp ? "" : JsEscape(port.portLocal)) + "','" +

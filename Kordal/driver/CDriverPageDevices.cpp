@@ -44,12 +44,12 @@ std::string CDriverPage::GetUSOList()
         {"width=\"1%\"", "width=\"10%\"", "width=\"50%\"", "width=\"15%\"", "width=\"20%\""}, "", "70%");
 
     // The part of every device link after the device number.
-    std::string link = HtmlEscape(usoType + "(" + protocolType + ")Channel" + chanelNumber);
+    std::string link = HrefValue(usoType + "(" + protocolType + ")Channel" + chanelNumber);
     if (chanelType == "serial")
-        link += "&com=" + HtmlEscape(comPort);
+        link += "&com=" + HrefValue(comPort);
     else
-        link += "&IP_addr_remote=" + HtmlEscape(ipAddrRemote) + "&IP_port_remote=" + HtmlEscape(ipPortRemote) +
-                "&IP_port_local=" + HtmlEscape(ipPortLocal);
+        link += "&IP_addr_remote=" + HrefValue(ipAddrRemote) + "&IP_port_remote=" + HrefValue(ipPortRemote) +
+                "&IP_port_local=" + HrefValue(ipPortLocal);
 
     const long count = DeviceCount(Pelmar::FindSection(config->sections, OptionsSection()));
     for (long i = 1; i <= count; ++i) {

@@ -24,9 +24,9 @@ void CTCPChanelNode::SetLast(bool last)
 void CTCPChanelNode::RenderTo(std::string& out)
 {
     TreeMarkup::Open(out, isLast);
-    out += "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=" + HtmlEscape(address) +
-           "&IP_port_remote=" + HtmlEscape(ipPort) + "&IP_port_local=" + "\" target=\"MainFrm\">" +
-           HtmlEscape(caption) + "</a>";
+    out += "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=" + HrefValue(address) +
+           "&IP_port_remote=" + HrefValue(ipPort) + "&IP_port_local=" + "\" target=\"MainFrm\">" + HtmlEscape(caption) +
+           "</a>";
     RenderDriverChildren(children, out);
     TreeMarkup::Close(out);
 }

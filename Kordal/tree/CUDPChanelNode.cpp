@@ -24,8 +24,8 @@ void CUDPChanelNode::SetLast(bool last)
 void CUDPChanelNode::RenderTo(std::string& out)
 {
     TreeMarkup::Open(out, isLast);
-    out += "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=" + HtmlEscape(address) +
-           "&IP_port_remote=" + HtmlEscape(remotePort) + "&IP_port_local=" + HtmlEscape(localPort) +
+    out += "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=" + HrefValue(address) +
+           "&IP_port_remote=" + HrefValue(remotePort) + "&IP_port_local=" + HrefValue(localPort) +
            "\" target=\"MainFrm\">" + HtmlEscape(caption) + "</a>";
     RenderDriverChildren(children, out);
     TreeMarkup::Close(out);

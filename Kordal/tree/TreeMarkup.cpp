@@ -65,16 +65,16 @@ void PortAnchor(std::string& out, const CTreeNode* port, const std::string& attr
         out += "?com=";
         out += std::to_string(serial->comNumber);
         out += "&SectionName=";
-        AppendHtmlEscaped(out, sectionName);
+        AppendHrefValue(out, sectionName);
     } else {
         out += "?SectionName=";
-        AppendHtmlEscaped(out, sectionName);
+        AppendHrefValue(out, sectionName);
         out += "&IP_addr_remote=";
-        AppendHtmlEscaped(out, tcp ? tcp->address : udp->address);
+        AppendHrefValue(out, tcp ? tcp->address : udp->address);
         out += "&IP_port_remote=";
-        AppendHtmlEscaped(out, tcp ? tcp->ipPort : udp->remotePort);
+        AppendHrefValue(out, tcp ? tcp->ipPort : udp->remotePort);
         out += "&IP_port_local=";
-        if (udp) AppendHtmlEscaped(out, udp->localPort);
+        if (udp) AppendHrefValue(out, udp->localPort);
     }
     out += "\" target=\"MainFrm\">";
     out += linkText;

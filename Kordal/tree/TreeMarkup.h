@@ -32,8 +32,8 @@ void Spill(std::string& out);
 // The anchor of a driver, device or tag-list node whose port is the given
 // node: three tabs, "<a ", attributes (with a blank after them when not
 // empty), the href of script with the port's query and sectionName, the
-// target and the link text. Values are escaped here; linkText is inserted
-// as given. Nothing when port is null or of no port class.
+// target and the link text. Query values are encoded here; linkText is
+// inserted as given. Nothing when port is null or of no port class.
 void PortAnchor(std::string& out, const CTreeNode* port, const std::string& attributes, const char* script,
                 const std::string& sectionName, const std::string& linkText);
 

@@ -1,5 +1,6 @@
 #pragma once
-// Escaping of request and INI text that is spliced into markup.
+// Escaping of request and INI text that is spliced into markup and into
+// links' queries.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -24,20 +25,52 @@ constexpr Replacements HtmlReplacements()
 
 inline constexpr Replacements HTML = HtmlReplacements();
 
-}  // namespace KordalEscapeDetail
+// The bytes that would end or split a value in a link's query, or change it
+// as a browser reads it ("+" as a blank, "%" and two hex digits as a byte).
+constexpr Replacements QueryReplacements()
+{
+    Replacements r{};
+    r.of[static_cast<unsigned char>('%')] = "%25";
+    r.of[static_cast<unsigned char>('&')] = "%26";
+    r.of[static_cast<unsigned char>('=')] = "%3D";
+    r.of[static_cast<unsigned char>('+')] = "%2B";
+    r.of[static_cast<unsigned char>('#')] = "%23";
+    return r;
+}
 
-// Appends text escaped for HTML element content and quoted attribute values.
-inline void AppendHtmlEscaped(std::string& out, std::string_view text)
+inline constexpr Replacements QUERY = QueryReplacements();
+
+// A query value inside a quoted attribute: percent-encoded first, then
+// escaped as markup (no "&" is left to escape).
+constexpr Replacements HrefReplacements()
+{
+    Replacements r = HtmlReplacements();
+    for (int b = 0; b < 256; ++b)
+        if (QUERY.of[b]) r.of[b] = QUERY.of[b];
+    return r;
+}
+
+inline constexpr Replacements HREF = HrefReplacements();
+
+inline void AppendReplaced(std::string& out, std::string_view text, const Replacements& table)
 {
     size_t start = 0;  // the first byte not yet copied
     for (size_t i = 0; i < text.size(); ++i) {
-        const char* replacement = KordalEscapeDetail::HTML.of[static_cast<unsigned char>(text[i])];
+        const char* replacement = table.of[static_cast<unsigned char>(text[i])];
         if (!replacement) continue;
         out.append(text, start, i - start);
         out += replacement;
         start = i + 1;
     }
     out.append(text, start, std::string_view::npos);
+}
+
+}  // namespace KordalEscapeDetail
+
+// Appends text escaped for HTML element content and quoted attribute values.
+inline void AppendHtmlEscaped(std::string& out, std::string_view text)
+{
+    KordalEscapeDetail::AppendReplaced(out, text, KordalEscapeDetail::HTML);
 }
 
 // Text for HTML element content and quoted attribute values.
@@ -146,4 +179,38 @@ inline std::string HtmlEscapeUnquoted(const std::string& text)
         }
     }
     return out;
+}
+
+// A parameter value for a link's query (a link, a script location, a form
+// action): "%", "&", "=", "+" and "#" percent-encoded, so that the target page
+// gets the value whole; every other byte stays, so plain values keep their
+// bytes. Escape the result for where it stands, or use the forms below.
+inline std::string QueryValue(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    KordalEscapeDetail::AppendReplaced(out, value, KordalEscapeDetail::QUERY);
+    return out;
+}
+
+// Appends a query value for a quoted attribute (href="..."): QueryValue, then
+// HtmlEscape.
+inline void AppendHrefValue(std::string& out, std::string_view value)
+{
+    KordalEscapeDetail::AppendReplaced(out, value, KordalEscapeDetail::HREF);
+}
+
+inline std::string HrefValue(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    AppendHrefValue(out, value);
+    return out;
+}
+
+// A query value for an attribute written without quotes (href=...):
+// QueryValue, then HtmlEscapeUnquoted.
+inline std::string UnquotedHrefValue(std::string_view value)
+{
+    return HtmlEscapeUnquoted(QueryValue(value));
 }

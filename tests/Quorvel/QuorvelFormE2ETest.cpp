@@ -148,8 +148,9 @@ TEST(QuorvelForm, AnEmptyModeShowsTheForm)
 }
 
 // Stored addresses, ports, driver types and descriptions are escaped in the
-// links and texts; the browser reads the same values. (The description loses
-// its first "(" and the first ")" after it, here the one of "alert(3)".)
+// links and texts; the browser reads the same values, a query value's "&" and
+// "=" percent-encoded. (The description loses its first "(" and the first ")"
+// after it, here the one of "alert(3)".)
 TEST(QuorvelForm, EscapesStoredValues)
 {
     CgiResult r = RunCgi(Quorvel("", Fixture("kordal-escaping.ini")));
@@ -159,13 +160,13 @@ TEST(QuorvelForm, EscapesStoredValues)
     for (const char* raw : {"<script>", "<b>T", "<img", "<i>", "\"onmouseover", "a'b", "Q\"", "1&2"})
         EXPECT_FALSE(Has(overview, raw)) << raw;
     EXPECT_TRUE(Has(overview,
-                    "<a href=\"/Kordal/chanel/chanel.cgi?IP_port_remote=1&amp;2&IP_addr_remote=&quot;&gt;"
+                    "<a href=\"/Kordal/chanel/chanel.cgi?IP_port_remote=1%262&IP_addr_remote=&quot;&gt;"
                     "&lt;script&gt;alert(1)&lt;/script&gt;&IP_port_local=\">Порт(&quot;&gt;&lt;script&gt;"
                     "alert(1)&lt;/script&gt;;1&amp;2)</a>"));
     EXPECT_TRUE(Has(overview, "<b>&lt;b&gt;T(Q&quot;)</b>"));
     EXPECT_TRUE(Has(overview, "&SectionName=USO1&lt;b&gt;T(Q&quot;)Channel3\">1</a>"));
     EXPECT_TRUE(Has(overview,
-                    "<a href=\"/Kordal/chanel/chanel.cgi?com=2&quot;onmouseover=&quot;x&"
+                    "<a href=\"/Kordal/chanel/chanel.cgi?com=2&quot;onmouseover%3D&quot;x&"
                     "SectionName=Channel4\">"
                     "Порт 2&quot;onmouseover=&quot;x</a>"));
     EXPECT_TRUE(Has(overview, "<b>&lt;img src=x onerror=alert(3&gt; &amp; &quot;D&quot;)</b>"));

@@ -92,6 +92,49 @@ TEST(CommonEscape, JsStringCannotBeLeft)
     EXPECT_EQ(JsEscape("\\'"), "\\\\\\x27");
 }
 
+// A link's query value: the five bytes that would split or bend it are
+// percent-encoded, every other byte stays, so plain values keep their bytes.
+TEST(CommonEscape, QueryValueEncodesWhatSplitsAValue)
+{
+    const struct {
+        const char* value;
+        const char* query;
+        const char* quoted;    // in href="..."
+        const char* unquoted;  // in href=...
+    } cases[] = {
+        {"%", "%25", "%25", "%25"},
+        {"&", "%26", "%26", "%26"},
+        {"=", "%3D", "%3D", "%3D"},
+        {"+", "%2B", "%2B", "%2B"},
+        {"#", "%23", "%23", "%23"},
+        {"%41", "%2541", "%2541", "%2541"},
+        {"10.0.0.9&mode=del&paramname1=addressUSO", "10.0.0.9%26mode%3Ddel%26paramname1%3DaddressUSO",
+         "10.0.0.9%26mode%3Ddel%26paramname1%3DaddressUSO", "10.0.0.9%26mode%3Ddel%26paramname1%3DaddressUSO"},
+        {"A+B(P=1#2%)Channel1", "A%2BB(P%3D1%232%25)Channel1", "A%2BB(P%3D1%232%25)Channel1",
+         "A%2BB(P%3D1%232%25)Channel1"},
+        // Plain text and UTF-8 pass; markup is left to the attribute's escaping.
+        {"USO1MODBUS(RTU)Channel12", "USO1MODBUS(RTU)Channel12", "USO1MODBUS(RTU)Channel12",
+         "USO1MODBUS(RTU)Channel12"},
+        {"Меркурий 230;1?/", "Меркурий 230;1?/", "Меркурий 230;1?/", "Меркурий&#32;230;1?/"},
+        {"<\"'`>", "<\"'`>", "&lt;&quot;&#39;`&gt;", "&lt;&quot;&#39;&#96;&gt;"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.query, QueryValue(c.value)) << c.value;
+        EXPECT_EQ(c.quoted, HrefValue(c.value)) << c.value;
+        EXPECT_EQ(c.unquoted, UnquotedHrefValue(c.value)) << c.value;
+    }
+    std::string out = "a=";
+    AppendHrefValue(out, "1&2");
+    EXPECT_EQ("a=1%262", out);
+    // Every byte but the five and the markup characters passes.
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        if (std::string("%&=+#<>\"'").find(byte) != std::string::npos) continue;
+        EXPECT_EQ(byte, HrefValue(byte)) << b;
+    }
+}
+
 TEST(CommonPaths, DriverFileNameHasNoSlashOrNul)
 {
     EXPECT_TRUE(IsDriverFileName("MODBUSRTU"));

@@ -169,7 +169,8 @@ TEST(TreeNodes, NoPortNoAnchorButChildren)
 }
 
 // Values from kordal.ini and the descriptions are escaped; the browser
-// decodes them back to the same URL and text.
+// decodes them back to the same URL and text, and a query value's "&" or "="
+// is percent-encoded so that it cannot split the query.
 TEST(TreeNodes, ConfigurationValuesAreEscaped)
 {
     CTCPChanelNode tcp("1&2", "\"><script>", "", true);
@@ -178,17 +179,17 @@ TEST(TreeNodes, ConfigurationValuesAreEscaped)
     std::string html = tcp.Render();
     EXPECT_EQ(html.find("<script>"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
-    EXPECT_NE(html.find("href=\"./chanel/chanel.cgi?IP_addr_remote=&quot;&gt;&lt;script&gt;&IP_port_remote=1&amp;2"
+    EXPECT_NE(html.find("href=\"./chanel/chanel.cgi?IP_addr_remote=&quot;&gt;&lt;script&gt;&IP_port_remote=1%262"
                         "&IP_port_local=\""),
               std::string::npos)
         << html;
     EXPECT_NE(html.find(">Порт (&quot;&gt;&lt;script&gt;;1&amp;2)</a>"), std::string::npos) << html;
     EXPECT_NE(
         html.find("title='&lt;b&gt;&quot;x&quot;&lt;/b&gt;&#39;' href=\"./driver/Driver.cgi?SectionName=A&#39;&lt;(B)"
-                  "Channel1&IP_addr_remote=&quot;&gt;&lt;script&gt;&IP_port_remote=1&amp;2&IP_port_local=\""),
+                  "Channel1&IP_addr_remote=&quot;&gt;&lt;script&gt;&IP_port_remote=1%262&IP_port_local=\""),
         std::string::npos)
         << html;
 
     CSerialChanelNode serial(0, "Channel1&x=\"", false, false);
-    EXPECT_NE(serial.Render().find("?com=1&SectionName=Channel1&amp;x=&quot;\" target"), std::string::npos);
+    EXPECT_NE(serial.Render().find("?com=1&SectionName=Channel1%26x%3D&quot;\" target"), std::string::npos);
 }
