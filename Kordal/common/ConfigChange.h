@@ -43,7 +43,7 @@ public:
     bool Finish(CTolvan& page);
 
 private:
-    enum class Status { Ready, Busy, Unreadable, Refused };
+    enum class Status { Ready, Busy, NoDirectory, Unreadable, Refused };
 
     SettingsLock lock;
     Pelmar::CPelmar& model;
