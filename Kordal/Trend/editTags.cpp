@@ -12,7 +12,8 @@ namespace {
 
 void Run()
 {
-    const std::string query = Init();
+    std::string query;
+    if (!PageRequest(query)) return;
     std::stringstream head;
     head << "<script type='text/javascript' src='../validate.js'></script>\n";
 

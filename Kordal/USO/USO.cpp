@@ -15,7 +15,8 @@ namespace {
 
 void Run()
 {
-    const std::string query = Init();
+    std::string query;
+    if (!PageRequest(query)) return;
     std::stringstream head;
     head << "<link rel=\"stylesheet\" href=\"USO.css\" type=\"text/css\">\n"
          << "<script type='text/javascript' src='./USO_script.js'></script>\n";

@@ -9,7 +9,9 @@ namespace {
 
 void Run()
 {
-    CTolvan* page = new CRemoveUSOPage(std::string(), Init(), "");
+    std::string query;
+    if (!PageRequest(query)) return;
+    CTolvan* page = new CRemoveUSOPage(std::string(), query, "");
     page->Build();
     LeaveToExit(page);
 }

@@ -8,6 +8,7 @@
 #include "ChanelSections.h"
 #include "KordalNumbers.h"
 #include "ParamValue.h"
+#include "PlainAnswer.h"
 
 namespace Kordal {
 
@@ -26,7 +27,9 @@ std::string BaseName(const std::string& path)
 ConfigChange::ConfigChange(Pelmar::CPelmar& model)
     : model(model), file(BaseName(model.FileName())), status(Status::Ready)
 {
-    if (!lock.Held())
+    if (lock.Unopenable())
+        status = Status::NoDirectory;
+    else if (!lock.Held())
         status = Status::Busy;
     else if (!LoadForChange(model, model.FileName()))
         status = Status::Unreadable;
@@ -75,6 +78,10 @@ bool ConfigChange::Finish(const std::function<void()>& printFrame)
         AnswerChangeFailed("503 Service Unavailable",
                            file + " is being changed by another request, which did not end in time" + kNothingStored);
         break;
+    case Status::NoDirectory:
+        AnswerChangeFailed("500 Internal Server Error",
+                           std::string("the settings directory cannot be opened") + kNothingStored);
+        break;
     case Status::Unreadable:
         AnswerChangeFailed("500 Internal Server Error", file + " is there but cannot be read" + kNothingStored);
         break;
@@ -93,10 +100,7 @@ bool ConfigChange::Finish(CTolvan& page)
 
 void AnswerChangeFailed(const std::string& status, const std::string& reason)
 {
-    std::printf("Status: %s\nCache-Control: no-store\nContent-type: text/plain; charset=UTF-8\n\n%s\n", status.c_str(),
-                reason.c_str());
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
+    AnswerPlain(status, reason);
 }
 
 bool LoadForChange(Pelmar::CPelmar& model, const std::string& path)

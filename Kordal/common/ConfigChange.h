@@ -50,7 +50,7 @@ public:
     bool Finish(CTolvan& page);
 
 private:
-    enum class Status { Ready, Busy, Unreadable, Refused };
+    enum class Status { Ready, Busy, NoDirectory, Unreadable, Refused };
 
     bool AcceptText(const CCgiRequest& request, const std::string& param, const std::string& field, TextUse use);
 

@@ -4,20 +4,15 @@
 // two changes at once are applied one after the other and neither is lost.
 // Pages that only read take no lock and never wait.
 //
-// A page waits for it in a blocking wait, so that waiting changes are served
-// about in the order they came, until a deadline. The wait is broken by a
-// timer signal; the timer repeats, so a signal that comes before the wait has
-// begun cannot leave it waiting for good.
+// A page waits for it in turn (LockWait.h) until a deadline.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/time.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "KordalPaths.h"
+#include "LockWait.h"
 
 class SettingsLock {
 public:
@@ -31,13 +26,14 @@ public:
             // No settings directory yet: nothing else can have a file there
             // either, and the save creates none without the directory.
             held = errno == ENOENT;
+            unopenable = !held;
             return;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             held = true;
             return;
         }
-        if (errno == EWOULDBLOCK) held = WaitInTurn(timeoutMs);
+        if (errno == EWOULDBLOCK) held = LockWithin(fd, timeoutMs);
     }
     ~SettingsLock() { Release(); }
     SettingsLock(const SettingsLock&) = delete;
@@ -45,6 +41,10 @@ public:
 
     // False when the lock could not be had in time: the page changes nothing.
     bool Held() const { return held; }
+
+    // True when the settings directory is there but cannot be opened (not a
+    // directory, a link loop, no access), which no wait mends.
+    bool Unopenable() const { return unopenable; }
 
     // Lets the next change in, once the page has saved.
     void Release()
@@ -55,42 +55,7 @@ public:
     }
 
 private:
-    static void Wake(int) {}
-
-    static long long NowMs()
-    {
-        struct timespec now;
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-    }
-
-    bool WaitInTurn(int timeoutMs)
-    {
-        struct sigaction wake = {}, oldAction;
-        wake.sa_handler = Wake;  // no SA_RESTART: the signal ends the wait
-        sigemptyset(&wake.sa_mask);
-        if (::sigaction(SIGALRM, &wake, &oldAction) != 0) return false;
-        struct itimerval timer = {}, oldTimer;
-        timer.it_value.tv_sec = timeoutMs / 1000;
-        timer.it_value.tv_usec = (timeoutMs % 1000) * 1000L;
-        timer.it_interval.tv_usec = 50000;
-        if (timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0) timer.it_value.tv_usec = 1;
-        ::setitimer(ITIMER_REAL, &timer, &oldTimer);
-
-        const long long deadline = NowMs() + timeoutMs;
-        bool locked = false;
-        for (;;) {
-            if (::flock(fd, LOCK_EX) == 0) {
-                locked = true;
-                break;
-            }
-            if (errno != EINTR || NowMs() >= deadline) break;
-        }
-        ::setitimer(ITIMER_REAL, &oldTimer, nullptr);
-        ::sigaction(SIGALRM, &oldAction, nullptr);
-        return locked;
-    }
-
     int fd = -1;
     bool held = false;
+    bool unopenable = false;
 };

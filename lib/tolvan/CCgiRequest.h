@@ -33,6 +33,10 @@ private:
 // (at most CONTENT_LENGTH bytes) of a POST body.
 std::string Init();
 
+// True when the last Init took nothing because the first line of the POST
+// body ran past the bound of what a request may carry.
+bool InitBodyTooLarge();
+
 // Copies src..end into dst, turning "+" into a blank and %xx into its byte,
 // then appends a line feed and a NUL. dst must hold (end - src) + 2 bytes.
 int unencode(char* src, char* end, char* dst);

@@ -9,9 +9,12 @@
 namespace {
 
 // A body whose first line runs past this many bytes is refused (the result is
-// empty): no form of the module comes near it, and the request must not grow
-// without bound. Only bytes that actually arrive count, never CONTENT_LENGTH.
+// empty, and InitBodyTooLarge tells so): no form of the module comes near it,
+// and the request must not grow without bound. Only bytes that actually
+// arrive count, never CONTENT_LENGTH.
 const std::size_t kMaxBody = 16u << 20;
+
+bool bodyTooLarge = false;  // of the last Init
 
 std::string Env(const char* name)
 {
@@ -28,6 +31,7 @@ std::string Env(const char* name)
 // longer than kMaxBody. Any other method: QUERY_STRING.
 std::string Init()
 {
+    bodyTooLarge = false;
     std::string result = Env("QUERY_STRING");
     if (Env("REQUEST_METHOD") != "POST") return result;
 
@@ -44,12 +48,20 @@ std::string Init()
         chunk[used++] = static_cast<char>(c);
         if (c == '\n') break;
         if (used == sizeof chunk) {
-            if (result.size() + used > kMaxBody) return std::string();
+            if (result.size() + used > kMaxBody) break;
             result.append(chunk, used);
             used = 0;
         }
     }
-    if (result.size() + used > kMaxBody) return std::string();
+    if (result.size() + used > kMaxBody) {
+        bodyTooLarge = true;
+        return std::string();
+    }
     result.append(chunk, used);
     return result;
+}
+
+bool InitBodyTooLarge()
+{
+    return bodyTooLarge;
 }

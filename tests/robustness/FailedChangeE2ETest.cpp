@@ -7,7 +7,10 @@
 // is stored once the lock is free.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AttackValues.h"
@@ -105,6 +108,38 @@ TEST(FailedChange, AReadOnlySettingsDirectoryKeepsEveryFile)
     }
 }
 
+// A settings directory that is there but cannot be opened is no busy lock:
+// every change answers the failure at once, and the files, moved aside
+// before, keep their bytes.
+TEST(FailedChange, ASettingsDirectoryThatCannotBeOpenedAnswersFailed)
+{
+    const std::vector<std::pair<std::string, std::string>> setups = {
+        {"a file in its place", "printf x > /plx/settings"},
+        {"a link loop", "ln -s /plx/loop /plx/settings && ln -s /plx/settings /plx/loop"},
+    };
+    const std::string dir = "/plx/settings/";
+    for (const SweepRequest* row : Changes()) {
+        for (const auto& setup : setups) {
+            const std::string what = row->name + ", " + setup.first;
+            CgiRun run = AfterSetup(BaseRun(*row), "mv /plx/settings /plx/kept && " + setup.second);
+            CgiResult r = RunCgi(run);
+            EXPECT_TRUE(AnsweredRefused(r)) << what;
+            EXPECT_NE(std::string::npos, r.out.find("\nthe settings directory cannot be opened; nothing was stored.\n"))
+                << what << "\n"
+                << r.out;
+            for (const auto& file : run.rawFiles) {
+                if (file.first.compare(0, 5, "/dev/") == 0) continue;
+                std::string now = file.first;
+                if (StartsWith(now, dir)) now = "/plx/kept/" + now.substr(dir.size());
+                EXPECT_EQ(file.second, r.files[now]) << what << ": " << now;
+            }
+            if (setup.first == "a file in its place") {
+                EXPECT_EQ("x", r.files["/plx/settings"]) << what;
+            }
+        }
+    }
+}
+
 // The shell commands that hold the settings lock for seconds, from when
 // /tmp/locked appears.
 std::string HoldLock(int seconds)
@@ -114,33 +149,62 @@ std::string HoldLock(int seconds)
            "while [ ! -e /tmp/locked ]; do sleep 0.05; done\n";
 }
 
+// How a program of this build is started by the signal launcher (a server's
+// signal mask or timer handed over, see signal_launcher.cpp).
+std::string Launched(const std::string& how, const std::string& cgi)
+{
+    return kordal_test::ShellLauncher() + "'" + ROBUSTNESS_SIGNAL_LAUNCHER + "' " + how + " -- " + StagedProgram(cgi);
+}
+
 // Every change at once while another holds the lock for longer than the
-// wait: each gives up after about 20 seconds with the busy status.
+// wait: each gives up after about 20 seconds with the busy status, and so
+// does each when the server starts it with SIGALRM and the real-time signals
+// blocked. A change whose caller runs a timer of its own, due within the
+// wait, is ended by that timer on time (SIGALRM's default action).
 TEST(FailedChange, ALockHeldPastTheWaitAnswersBusy)
 {
     const std::vector<const SweepRequest*> rows = Changes();
     CgiRun run = BaseRun(*rows.front());
-    std::string script = "mkdir /tmp/out /tmp/err || exit 97\n" + HoldLock(40) + "start=$(date +%s)\npids=\n";
+    std::string script = "mkdir /tmp/out /tmp/err /tmp/blocked /tmp/blockederr || exit 97\n" + HoldLock(60) +
+                         "start=$(date +%s)\npids=\n";
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string n = std::to_string(i);
+        const std::string query = "QUERY_STRING=\"$Q" + n + "\" ";
         run.env["Q" + n] = Query(rows[i]->base);
-        script += "( QUERY_STRING=\"$Q" + n + "\" " + StagedProgram(rows[i]->program->cgi) + " > /tmp/out/" + n +
-                  " 2> /tmp/err/" + n + " ) &\npids=\"$pids $!\"\n";
+        script += "( " + query + StagedProgram(rows[i]->program->cgi) + " > /tmp/out/" + n + " 2> /tmp/err/" + n +
+                  " ) &\npids=\"$pids $!\"\n";
+        script += "( " + query + Launched("block", rows[i]->program->cgi) + " > /tmp/blocked/" + n +
+                  " 2> /tmp/blockederr/" + n + " ) &\npids=\"$pids $!\"\n";
     }
+    script += "( s=$(date +%s%3N); QUERY_STRING=\"$Q0\" " + Launched("alarm 5000", rows.front()->program->cgi) +
+              " > /dev/null 2>&1; echo $? $(( $(date +%s%3N) - s )) > /tmp/alarmed ) &\npids=\"$pids $!\"\n";
     script += "wait $pids\necho $(( $(date +%s) - start )) > /tmp/waited\nkill $holder\nrm /tmp/locked\n";
     run.cgi = "/bin/sh";
     run.args = {"-c", script};
     run.timeoutMs = 90000;
     CgiResult r = RunCgi(run);
     ASSERT_EQ(0, r.exitCode) << r.err;
-    EXPECT_GE(std::stol(r.files["/tmp/waited"]), 19);
+    const long waited = std::stol(r.files["/tmp/waited"]);
+    EXPECT_GE(waited, 19);
+    EXPECT_LT(waited, 40);  // not until the holder ends
     for (size_t i = 0; i < rows.size(); ++i) {
-        CgiResult page;
-        page.exitCode = 0;
-        page.out = r.files["/tmp/out/" + std::to_string(i)];
-        page.err = r.files["/tmp/err/" + std::to_string(i)];
-        EXPECT_TRUE(AnsweredRefused(page, kordal_test::kBusy)) << rows[i]->name;
+        const std::string n = std::to_string(i);
+        for (const std::string started : {"out", "blocked"}) {
+            CgiResult page;
+            page.exitCode = 0;
+            page.out = r.files["/tmp/" + started + "/" + n];
+            page.err = r.files["/tmp/" + (started == "out" ? std::string("err") : "blockederr") + "/" + n];
+            EXPECT_TRUE(AnsweredRefused(page, kordal_test::kBusy)) << rows[i]->name << " (" << started << ")";
+        }
     }
+    // Ended by SIGALRM (status 128 + 14) after about the 5 s it was due in.
+    std::istringstream alarmed(r.files["/tmp/alarmed"]);
+    int status = -1;
+    long tookMs = -1;
+    alarmed >> status >> tookMs;
+    EXPECT_EQ(128 + SIGALRM, status) << r.files["/tmp/alarmed"];
+    EXPECT_GE(tookMs, 4900);
+    EXPECT_LT(tookMs, 10000);
     EXPECT_TRUE(FilesKept(run, r));
 }
 

@@ -18,6 +18,7 @@ struct InitCase {
     std::optional<std::string> query;
     std::string body;
     std::string expected;
+    bool tooLarge = false;  // what InitBodyTooLarge tells afterwards
 };
 
 // Sets (or unsets) one variable for the life of the object.
@@ -88,11 +89,12 @@ TEST(TolvanInit, RequestsGiveTheirText)
         // Only the bytes that arrive count against the limit, never the length.
         {"POST at the limit", "POST", "2147483647", "", kLimit, kLimit},
         {"POST line at the limit", "POST", "2147483647", "", kLimit.substr(1) + "\nrest", kLimit.substr(1) + "\n"},
-        {"POST past the limit", "POST", "2147483647", "", kLimit + "c", ""},
+        {"POST past the limit", "POST", "2147483647", "", kLimit + "c", "", true},
         {"POST past the limit, length cuts it", "POST", std::to_string(kLimit.size()), "", kLimit + "c", kLimit},
     };
     for (const InitCase& c : cases) {
         const std::string got = RunInit(c);
+        EXPECT_EQ(c.tooLarge, InitBodyTooLarge()) << c.what;
         if (got.size() > 100 || c.expected.size() > 100)  // no megabytes in the failure message
             EXPECT_TRUE(got == c.expected) << c.what << ": " << got.size() << " bytes";
         else
