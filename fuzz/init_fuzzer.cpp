@@ -51,6 +51,13 @@ void SetEnv(const std::string& name, const std::string& value)
     (*buffers)[name].swap(buffer);  // the old buffer goes only now that the environment lets go of it
 }
 
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 std::string UpTo(const std::string& text, char c)
 {
     return text.substr(0, text.find(c));
@@ -134,18 +141,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(text.size() <= body.size(), "POST text longer than the body");
     }
 
-    // An "&" or "=" reaches a name, or an "&" a value, only when it was sent
-    // encoded; no name or value holds a line feed or a NUL.
+    // An "&" reaches a name or a value, and an "=" a name, only when it was
+    // sent encoded, and "%26" and "%3D" (or "%3d") are the only codes that
+    // give them ("%" reads two characters at most); so the map holds no more
+    // of them than the text holds codes, none when it holds no "%". No name
+    // or value holds a line feed or a NUL.
     CCgiRequest request(text);
-    const bool encoded = text.find('%') != std::string::npos;
+    size_t amps = 0, equals = 0;
     for (const auto& p : request.params) {
-        if (!encoded) {
-            FUZZ_CHECK(p.first.find('=') == std::string::npos, "a name holds \"=\"");
-            FUZZ_CHECK(p.first.find('&') == std::string::npos && p.second.find('&') == std::string::npos,
-                       "a name or value holds \"&\"");
-        }
+        amps += Occurrences(p.first, "&") + Occurrences(p.second, "&");
+        equals += Occurrences(p.first, "=");
         FUZZ_CHECK((p.first + p.second).find_first_of(std::string("\n\0", 2)) == std::string::npos,
                    "a name or value holds a line feed or a NUL");
     }
+    FUZZ_CHECK(amps <= Occurrences(text, "%26"), "more \"&\" in names and values than \"%26\" in the text");
+    FUZZ_CHECK(equals <= Occurrences(text, "%3D") + Occurrences(text, "%3d"),
+               "more \"=\" in names than \"%3D\" in the text");
     return 0;
 }

@@ -3,7 +3,11 @@
 // compared to the byte.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ChanelActions.h"
 
@@ -181,13 +185,86 @@ TEST(BindActions, LeaveAnUnreadableKordalIniAlone)
 
 // ---- Unbinding -----------------------------------------------------------
 
-// Driver A leaves serial port 2: channel 1 goes, channels 2 and 3 become 1
-// and 2 with their devices and tag lists. Each kept channel prints its old
-// name, the sections rebuilt so far and a line of dashes. The driver listed
-// twice gives the same result.
+// The sections new serial channel c owns with its devices 1 .. devices.
+std::vector<std::string> NewChannel(int c, int devices)
+{
+    const std::string n = std::to_string(c);
+    std::vector<std::string> names = {"[Channel" + n + " serial]", "[Options Channel" + n + "]"};
+    for (int j = 1; j <= devices; ++j)
+        for (const char* kind : {"Options", "Attach", "Trend"})
+            names.push_back(std::string("[") + kind + " USO" + std::to_string(j) + " Channel" + n + "]");
+    return names;
+}
+
+// The unbind listing: for each kept channel in the order of the walk, its old
+// section name, the names of every section of the new channels 1 .. c in byte
+// order, and the line of dashes.
+std::string Listing(const std::vector<std::pair<std::string, std::vector<std::string>>>& kept)
+{
+    std::set<std::string> rebuilt;
+    std::string out;
+    for (const auto& channel : kept) {
+        out += channel.first + "\n";
+        rebuilt.insert(channel.second.begin(), channel.second.end());
+        for (const std::string& name : rebuilt) out += name + "\n";
+        out += kDashes + "\n";
+    }
+    return out;
+}
+
+// bind-unbind-twelve.ini after driver A leaves serial port 2: old channel 3
+// goes; the twelve others are numbered in name order (1, 10 .. 14, 2, 4, 6 ..
+// 9), so old 10 becomes 2 and old 9 becomes 12; the sections of number 5,
+// which no channel owns, and device 2 of old channel 14 are gone.
+const char kTwelveUnbound[] =
+    "[Attach USO1 Channel12]\n1=a9\n"
+    "[Attach USO1 Channel1]\n1=a1\n"
+    "[Attach USO1 Channel5]\n1=a13\n"
+    "[Attach USO1 Channel6]\n1=a14\n"
+    "[Channel1 serial]\ncom_number=2\n"
+    "[Channel10 serial]\ncom_number=2\n"
+    "[Channel11 serial]\ncom_number=3\n"
+    "[Channel12 serial]\ncom_number=2\n"
+    "[Channel2 serial]\ncom_number=2\n"
+    "[Channel3 serial]\ncom_number=2\n"
+    "[Channel4 serial]\ncom_number=2\n"
+    "[Channel5 serial]\ncom_number=2\n"
+    "[Channel6 serial]\ncom_number=2\n"
+    "[Channel7 serial]\ncom_number=2\n"
+    "[Channel8 serial]\ncom_number=2\n"
+    "[Channel9 serial]\ncom_number=2\n"
+    "[General Options]\nquan_channels=12\nwork_mode=1\n"
+    "[Options Channel10]\ntimeout=7\ntype_USO=B\ntype_protocol=P\n"
+    "[Options Channel11]\ntimeout=8\ntype_USO=A\ntype_protocol=P\n"
+    "[Options Channel12]\nquan_USO=1\ntimeout=9\ntype_USO=B\ntype_protocol=P\n"
+    "[Options Channel1]\nquan_USO=1\ntimeout=1\ntype_USO=B\ntype_protocol=P\n"
+    "[Options Channel2]\ntimeout=10\ntype_USO=B\ntype_protocol=P\n"
+    "[Options Channel3]\ntimeout=11\ntype_USO=B\ntype_protocol=P\n"
+    "[Options Channel4]\ntimeout=12\ntype_USO=B\ntype_protocol=P\n"
+    "[Options Channel5]\nquan_USO=1\ntimeout=13\ntype_USO=B\ntype_protocol=P\n"
+    "[Options Channel6]\nquan_USO=1\ntimeout=14\ntype_USO=B\ntype_protocol=P\n"
+    "[Options Channel7]\ntimeout=2\ntype_USO=B\ntype_protocol=P\n"
+    "[Options Channel8]\ntimeout=4\ntype_USO=B\ntype_protocol=P\n"
+    "[Options Channel9]\ntimeout=6\ntype_USO=B\ntype_protocol=P\n"
+    "[Options USO1 Channel12]\naddress=9\n"
+    "[Options USO1 Channel1]\naddress=1\n"
+    "[Options USO1 Channel5]\naddress=13\n"
+    "[Options USO1 Channel6]\naddress=14\n"
+    "[Trend USO1 Channel12]\n1=t9\n"
+    "[Trend USO1 Channel1]\n1=t1\n"
+    "[Trend USO1 Channel5]\n1=t13\n"
+    "[Trend USO1 Channel6]\n1=t14\n";
+
+// Driver A leaves serial port 2 and the kept channels are renumbered with
+// their devices and tag lists. Each kept channel prints its old name, the
+// sections rebuilt so far and a line of dashes. In bind-unbind.ini channel 1
+// goes and channels 2 and 3 become 1 and 2 (the driver listed twice gives the
+// same result); in bind-unbind-twelve.ini the old and the new numbers 10 and
+// above sort before 2, and sections that belong to no kept channel are listed
+// under none.
 TEST(BindUnbind, DropsTheDriversFromThePortAndRenumbers)
 {
-    const std::string expectedOut =
+    const std::string threeOut =
         Frame() + "[Channel2 serial]\n" +
         "[Attach USO1 Channel1]\n[Channel1 serial]\n[Options Channel1]\n[Options USO1 Channel1]\n"
         "[Trend USO1 Channel1]\n" +
@@ -197,7 +274,7 @@ TEST(BindUnbind, DropsTheDriversFromThePortAndRenumbers)
         "[Options USO1 Channel2]\n[Options USO2 Channel2]\n[Trend USO1 Channel1]\n[Trend USO1 Channel2]\n"
         "[Trend USO2 Channel2]\n" +
         kDashes + "\n";
-    const std::string expectedIni =
+    const std::string threeIni =
         "[Attach USO1 Channel1]\n1=a21\n"
         "[Attach USO1 Channel2]\n1=a31\n"
         "[Attach USO2 Channel2]\n1=a32\n"
@@ -212,13 +289,37 @@ TEST(BindUnbind, DropsTheDriversFromThePortAndRenumbers)
         "[Trend USO1 Channel1]\n1=t21\n"
         "[Trend USO1 Channel2]\n1=t31\n"
         "[Trend USO2 Channel2]\n1=t32\n";
-    for (const char* drivers :
-         {"type_USO1=A&type_protocol1=P", "type_USO1=A&type_protocol1=P&type_USO02=A&type_protocol02=P"}) {
+    const std::string twelveOut = Frame() + Listing({
+                                                {"[Channel1 serial]", NewChannel(1, 1)},
+                                                {"[Channel10 serial]", NewChannel(2, 0)},
+                                                {"[Channel11 serial]", NewChannel(3, 0)},
+                                                {"[Channel12 serial]", NewChannel(4, 0)},
+                                                {"[Channel13 serial]", NewChannel(5, 1)},
+                                                {"[Channel14 serial]", NewChannel(6, 1)},
+                                                {"[Channel2 serial]", NewChannel(7, 0)},
+                                                {"[Channel4 serial]", NewChannel(8, 0)},
+                                                {"[Channel6 serial]", NewChannel(9, 0)},
+                                                {"[Channel7 serial]", NewChannel(10, 0)},
+                                                {"[Channel8 serial]", NewChannel(11, 0)},
+                                                {"[Channel9 serial]", NewChannel(12, 1)},
+                                            });
+    struct Case {
+        const char* fixture;
+        const char* drivers;
+        std::string expectedOut;
+        std::string expectedIni;
+    };
+    const Case cases[] = {
+        {"bind-unbind.ini", "type_USO1=A&type_protocol1=P", threeOut, threeIni},
+        {"bind-unbind.ini", "type_USO1=A&type_protocol1=P&type_USO02=A&type_protocol02=P", threeOut, threeIni},
+        {"bind-unbind-twelve.ini", "type_USO1=A&type_protocol1=P", twelveOut, kTwelveUnbound},
+    };
+    for (const Case& c : cases) {
         CgiResult r =
-            RunCgi(BindRun(std::string("mode=unbind&ChanelType=serial&com=2&") + drivers, Fixture("bind-unbind.ini")));
+            RunCgi(BindRun(std::string("mode=unbind&ChanelType=serial&com=2&") + c.drivers, Fixture(c.fixture)));
         ASSERT_TRUE(RanCleanly(r));
-        EXPECT_EQ(expectedOut, r.out) << drivers;
-        EXPECT_EQ(expectedIni, KordalAfter(r)) << drivers;
+        EXPECT_EQ(c.expectedOut, r.out) << c.fixture << " " << c.drivers;
+        EXPECT_EQ(c.expectedIni, KordalAfter(r)) << c.fixture << " " << c.drivers;
     }
 }
 
