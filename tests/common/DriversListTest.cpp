@@ -12,6 +12,7 @@
 #include <string>
 
 #include "DriversList.h"
+#include "ScratchDir.h"
 
 using Catalogue = std::map<std::string, std::string>;
 
@@ -21,9 +22,8 @@ class ChanelDriversList : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/chanel-drivers-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        root = pattern;
+        root = MakeScratchDir("chanel-drivers");
+        ASSERT_FALSE(root.empty());
         files.servicesIni = root + "/services.ini";
         files.oldDriversIni = root + "/olddrv.ini";
         files.driversDir = root + "/drivers";

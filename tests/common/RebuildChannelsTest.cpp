@@ -12,6 +12,7 @@
 #include "ChanelSections.h"
 #include "ConfigChange.h"
 #include "RebuildChannels.h"
+#include "ScratchDir.h"
 
 using namespace Kordal;
 namespace fs = std::filesystem;
@@ -22,9 +23,9 @@ class RebuildChannelsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = ::testing::TempDir() + "rebuild-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(&tmpl[0]));
-        dir = tmpl;
+        const std::string made = MakeScratchDir("rebuild");
+        ASSERT_FALSE(made.empty());
+        dir = made;
         path = (dir / "kordal.ini").string();
     }
     void TearDown() override
@@ -253,9 +254,9 @@ TEST_F(RebuildChannelsTest, CopiesOnlyTheDevicesThatExistUpToTheCount)
 
 TEST(BindLoadForChange, RefusesOnlyAFileThatIsThereButCannotBeRead)
 {
-    std::string tmpl = ::testing::TempDir() + "load-XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(&tmpl[0]));
-    const fs::path dir = tmpl;
+    const std::string made = MakeScratchDir("load");
+    ASSERT_FALSE(made.empty());
+    const fs::path dir = made;
 
     Pelmar::CPelmar missing((dir / "none.ini").string());
     EXPECT_TRUE(LoadForChange(missing, (dir / "none.ini").string()));

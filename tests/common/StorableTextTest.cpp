@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CPelmar.h"
+#include "ScratchDir.h"
 #include "StorableText.h"
 
 using namespace Kordal;
@@ -98,10 +99,8 @@ TEST(StorableText, FaultsAreShortPhrasesWithoutTheText)
 // is what a fresh model loads from the saved file.
 TEST(StorableText, WhatPassesReadsBackFromTheFile)
 {
-    const std::string dir = std::string(COMMON_TEST_SCRATCH) + "/storable-XXXXXX";
-    ::mkdir(COMMON_TEST_SCRATCH, 0755);
-    std::string made = dir;
-    ASSERT_NE(nullptr, ::mkdtemp(&made[0]));
+    const std::string made = MakeScratchDir("storable");
+    ASSERT_FALSE(made.empty());
     const std::string path = made + "/kordal.ini";
     for (const Case& c : kCases) {
         if (c.text.empty()) continue;
@@ -129,9 +128,8 @@ TEST(StorableText, WhatPassesReadsBackFromTheFile)
 // key lines after it.
 TEST(StorableText, WhatIsRefusedWouldComeBackOtherwise)
 {
-    std::string made = std::string(COMMON_TEST_SCRATCH) + "/storable-XXXXXX";
-    ::mkdir(COMMON_TEST_SCRATCH, 0755);
-    ASSERT_NE(nullptr, ::mkdtemp(&made[0]));
+    const std::string made = MakeScratchDir("storable");
+    ASSERT_FALSE(made.empty());
     const std::string path = made + "/kordal.ini";
     Pelmar::CPelmar saved(path);
     saved.SetValue("[S]", "[x", "y]");
