@@ -47,15 +47,15 @@ inline bool FlockUntil(int fd, long long deadline)
 // Arms timer to fire after timeoutMs, then every REPEAT_NS.
 inline bool Arm(timer_t timer, int timeoutMs)
 {
-    struct itimerspec spec = {};
+    struct itimerspec when = {};
     if (timeoutMs > 0) {
-        spec.it_value.tv_sec = timeoutMs / 1000;
-        spec.it_value.tv_nsec = (timeoutMs % 1000) * 1000000L;
+        when.it_value.tv_sec = timeoutMs / 1000;
+        when.it_value.tv_nsec = (timeoutMs % 1000) * 1000000L;
     } else {
-        spec.it_value.tv_nsec = 1;
+        when.it_value.tv_nsec = 1;
     }
-    spec.it_interval.tv_nsec = REPEAT_NS;
-    return ::timer_settime(timer, 0, &spec, nullptr) == 0;
+    when.it_interval.tv_nsec = REPEAT_NS;
+    return ::timer_settime(timer, 0, &when, nullptr) == 0;
 }
 
 // The flock, with only the timer's signal unblocked beyond the old mask.

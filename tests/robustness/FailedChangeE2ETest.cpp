@@ -1,10 +1,11 @@
 // Every page that changes a settings file, each with a request that stores
-// against the realistic configuration, against the three ways a change can
-// fail: the settings lock held by another change past the wait, the file
-// there but unreadable, the settings directory read-only. Each answers with an
-// error status and a one-line reason, prints nothing of its page, and leaves
-// every file byte for byte as it was. A change that waits behind a slow one
-// is stored once the lock is free.
+// against the realistic configuration, against the ways a change can fail:
+// the settings lock held by another change past the wait (also with the
+// signal mask or a timer a server may hand the page), the file there but
+// unreadable, the settings directory read-only or not to be opened. Each
+// answers with an error status and a one-line reason, prints nothing of its
+// page, and leaves every file byte for byte as it was. A change that waits
+// behind a slow one is stored once the lock is free.
 #include <gtest/gtest.h>
 
 #include <csignal>
