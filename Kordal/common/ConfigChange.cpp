@@ -75,20 +75,18 @@ bool ConfigChange::Finish(const std::function<void()>& printFrame)
     }
     switch (status) {
     case Status::Busy:
-        AnswerChangeFailed("503 Service Unavailable",
-                           file + " is being changed by another request, which did not end in time" + kNothingStored);
+        AnswerPlain("503 Service Unavailable",
+                    file + " is being changed by another request, which did not end in time" + kNothingStored);
         break;
     case Status::NoDirectory:
-        AnswerChangeFailed("500 Internal Server Error",
-                           std::string("the settings directory cannot be opened") + kNothingStored);
+        AnswerPlain("500 Internal Server Error",
+                    std::string("the settings directory cannot be opened") + kNothingStored);
         break;
     case Status::Unreadable:
-        AnswerChangeFailed("500 Internal Server Error", file + " is there but cannot be read" + kNothingStored);
+        AnswerPlain("500 Internal Server Error", file + " is there but cannot be read" + kNothingStored);
         break;
-    case Status::Refused: AnswerChangeFailed("500 Internal Server Error", reason + kNothingStored); break;
-    case Status::Ready:
-        AnswerChangeFailed("500 Internal Server Error", file + " could not be saved" + kNothingStored);
-        break;
+    case Status::Refused: AnswerPlain("500 Internal Server Error", reason + kNothingStored); break;
+    case Status::Ready: AnswerPlain("500 Internal Server Error", file + " could not be saved" + kNothingStored); break;
     }
     return false;
 }
@@ -96,11 +94,6 @@ bool ConfigChange::Finish(const std::function<void()>& printFrame)
 bool ConfigChange::Finish(CTolvan& page)
 {
     return Finish([&page] { page.CTolvan::Build(); });
-}
-
-void AnswerChangeFailed(const std::string& status, const std::string& reason)
-{
-    AnswerPlain(status, reason);
 }
 
 bool LoadForChange(Pelmar::CPelmar& model, const std::string& path)

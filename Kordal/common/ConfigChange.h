@@ -62,11 +62,6 @@ private:
     std::string held;
 };
 
-// The answer of a change that stored nothing: the status line (such as
-// "503 Service Unavailable"), a plain-text body with the reason, and the
-// reason on standard error for the server's log.
-void AnswerChangeFailed(const std::string& status, const std::string& reason);
-
 // Loads the file at path into model for a page that changes and saves it.
 // True when the file was read, or when nothing stands at the path (the page
 // then starts from an empty model and creates the file). False when something
