@@ -167,12 +167,19 @@ void ExpectFollowedReadOnly(const std::string& page, const std::vector<Link>& li
     }
 }
 
+// Opens the page (cgi, below the install) and checks that its links are
+// exactly expected, then follows each.
+void ExpectPageLinks(const std::string& cgi, const char* what, const std::vector<std::string>& expected)
+{
+    const CgiResult r = RunCgi(PageRun(cgi, ""));
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::vector<Link> links = LinksOf("/" + cgi, r);
+    EXPECT_EQ(Sorted(expected), ShownLinks(links));
+    ExpectFollowedReadOnly(what, links);
+}
+
 TEST(LinkValues, TreeLinksCarryStoredValuesWhole)
 {
-    const CgiResult r = RunCgi(PageRun("Kordal/tree.cgi", ""));
-    ASSERT_EQ(0, r.exitCode) << r.err;
-    const std::vector<Link> links = LinksOf("/Kordal/tree.cgi", r);
-
     std::vector<std::string> expected = {"/Kordal/Quorvel/Quorvel.cgi", "/Kordal/chanel/serials.cgi",
                                          "/Kordal/chanel/eth.cgi"};
     for (const Chanel& c : Chanels()) {
@@ -180,36 +187,25 @@ TEST(LinkValues, TreeLinksCarryStoredValuesWhole)
         expected.push_back(Shown("/Kordal/driver/Driver.cgi", With(PortParams(c), "SectionName", DriverValue(c))));
         for (const std::string& link : DeviceLinks(c)) expected.push_back(link);
     }
-    EXPECT_EQ(Sorted(expected), ShownLinks(links));
-    ExpectFollowedReadOnly("tree", links);
+    ExpectPageLinks("Kordal/tree.cgi", "tree", expected);
 }
 
 TEST(LinkValues, EthListLinksCarryStoredValuesWhole)
 {
-    const CgiResult r = RunCgi(PageRun("Kordal/chanel/eth.cgi", ""));
-    ASSERT_EQ(0, r.exitCode) << r.err;
-    const std::vector<Link> links = LinksOf("/Kordal/chanel/eth.cgi", r);
-
     std::vector<std::string> expected;
     for (const Chanel& c : Chanels())
         if (c.kind != "serial") expected.push_back(ChanelLink(c, false));
-    EXPECT_EQ(Sorted(expected), ShownLinks(links));
-    ExpectFollowedReadOnly("eth list", links);
+    ExpectPageLinks("Kordal/chanel/eth.cgi", "eth list", expected);
 }
 
 TEST(LinkValues, GeneralOptionsOverviewLinksCarryStoredValuesWhole)
 {
-    const CgiResult r = RunCgi(PageRun("Kordal/Quorvel/Quorvel.cgi", ""));
-    ASSERT_EQ(0, r.exitCode) << r.err;
-    const std::vector<Link> links = LinksOf("/Kordal/Quorvel/Quorvel.cgi", r);
-
     std::vector<std::string> expected;
     for (const Chanel& c : Chanels()) {
         expected.push_back(ChanelLink(c));
         for (const std::string& link : DeviceLinks(c)) expected.push_back(link);
     }
-    EXPECT_EQ(Sorted(expected), ShownLinks(links));
-    ExpectFollowedReadOnly("general options", links);
+    ExpectPageLinks("Kordal/Quorvel/Quorvel.cgi", "general options", expected);
 }
 
 // The driver page, opened by the tree's driver link, links its device with
