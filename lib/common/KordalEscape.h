@@ -65,6 +65,14 @@ inline void AppendReplaced(std::string& out, std::string_view text, const Replac
     out.append(text, start, std::string_view::npos);
 }
 
+inline std::string Replaced(std::string_view text, const Replacements& table)
+{
+    std::string out;
+    out.reserve(text.size());
+    AppendReplaced(out, text, table);
+    return out;
+}
+
 }  // namespace KordalEscapeDetail
 
 // Appends text escaped for HTML element content and quoted attribute values.
@@ -76,10 +84,7 @@ inline void AppendHtmlEscaped(std::string& out, std::string_view text)
 // Text for HTML element content and quoted attribute values.
 inline std::string HtmlEscape(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    AppendHtmlEscaped(out, text);
-    return out;
+    return KordalEscapeDetail::Replaced(text, KordalEscapeDetail::HTML);
 }
 
 namespace KordalEscapeDetail {
@@ -187,10 +192,7 @@ inline std::string HtmlEscapeUnquoted(const std::string& text)
 // bytes. Escape the result for where it stands, or use the forms below.
 inline std::string QueryValue(std::string_view value)
 {
-    std::string out;
-    out.reserve(value.size());
-    KordalEscapeDetail::AppendReplaced(out, value, KordalEscapeDetail::QUERY);
-    return out;
+    return KordalEscapeDetail::Replaced(value, KordalEscapeDetail::QUERY);
 }
 
 // Appends a query value for a quoted attribute (href="..."): QueryValue, then
@@ -202,10 +204,7 @@ inline void AppendHrefValue(std::string& out, std::string_view value)
 
 inline std::string HrefValue(std::string_view value)
 {
-    std::string out;
-    out.reserve(value.size());
-    AppendHrefValue(out, value);
-    return out;
+    return KordalEscapeDetail::Replaced(value, KordalEscapeDetail::HREF);
 }
 
 // A query value for an attribute written without quotes (href=...):
