@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Regexp.h"
+#include "TimeScale.h"
 #include "ValueRule.h"
 
 namespace {
@@ -270,14 +271,6 @@ TEST(ValueRule, AgreesWithThePatterns)
     }
 }
 
-// Sanitizer and emulated builds stretch time limits by KORDAL_TIMEOUT_SCALE.
-long TimeScale()
-{
-    const char* text = std::getenv("KORDAL_TIMEOUT_SCALE");
-    const long scale = text ? std::atol(text) : 1;
-    return scale < 1 || scale > 100 ? 1 : scale;
-}
-
 // A value of request size is read at once: a rule with 16 MiB of digits, and
 // 16 MiB of digits alone (no rule; the patterns took time growing with the
 // square of the length to find that).
@@ -293,7 +286,7 @@ TEST(ValueRule, LongValuesAreReadPromptly)
     const std::string first = NextRuleValue(rules["rule"]);
     const std::string second = NextRuleValue(rules["point"]);
     const auto elapsed = std::chrono::steady_clock::now() - begin;
-    EXPECT_LT(elapsed, std::chrono::seconds(2 * TimeScale()))
+    EXPECT_LT(elapsed, kordal_test::Scaled(std::chrono::seconds(2)))
         << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
 
     ASSERT_EQ(3u, rules.size());

@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "LockWait.h"
+#include "TimeScale.h"
 
 namespace {
 
@@ -24,9 +26,7 @@ using LockWait::NowMs;
 // Slow builds (sanitizers, emulation) stretch the upper time bounds.
 long Slack()
 {
-    const char* scale = std::getenv("KORDAL_TIMEOUT_SCALE");
-    const long factor = scale ? std::atol(scale) : 1;
-    return 1000 * (factor < 1 ? 1 : factor);
+    return kordal_test::Scaled(std::chrono::seconds(1)).count();
 }
 
 // A directory of the test's own to lock, and another process that holds

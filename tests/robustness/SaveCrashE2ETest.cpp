@@ -12,6 +12,7 @@
 #include "Configurations.h"
 #include "IniCheck.h"
 #include "Sandbox.h"
+#include "TimeScale.h"
 
 using namespace robustness;
 using kordal_test::CgiResult;
@@ -72,10 +73,7 @@ long ElapsedMs(Clock::time_point since)
 // builds; a kill point is a time of its own and is shrunk by it first.
 int KillAfter(long ms)
 {
-    const char* text = std::getenv("KORDAL_TIMEOUT_SCALE");
-    long scale = text ? std::atol(text) : 1;
-    if (scale < 1 || scale > 100) scale = 1;
-    return static_cast<int>(std::max(1L, ms / scale));
+    return static_cast<int>(std::max(1L, ms / kordal_test::TimeoutScale()));
 }
 
 bool IsSaveTempFile(const std::string& path)

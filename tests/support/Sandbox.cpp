@@ -1,5 +1,7 @@
 #include "Sandbox.h"
 
+#include "TimeScale.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -61,13 +63,9 @@ std::string Env(const char* name)
     return v ? v : "";
 }
 
-// Slow builds (sanitizers, emulation) stretch every time limit by the whole
-// factor in KORDAL_TIMEOUT_SCALE.
 long ScaledTimeout(int timeoutMs)
 {
-    long scale = std::atol(Env("KORDAL_TIMEOUT_SCALE").c_str());
-    if (scale < 1 || scale > 100) scale = 1;
-    return timeoutMs > 0 ? timeoutMs * scale : 1;
+    return timeoutMs > 0 ? Scaled(std::chrono::milliseconds(timeoutMs)).count() : 1;
 }
 
 // Runs argv, standard error to errPath; returns the wait status or -1.
