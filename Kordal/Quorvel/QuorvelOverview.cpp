@@ -25,8 +25,9 @@ std::string E(const std::string& text)
 }
 
 // The port parameters of the channel's links. A TCP channel ends them with an
-// empty IP_port_local.
-std::string PortParams(const Port& port)
+// empty IP_port_local, a UDP channel with its local port, which ends the link
+// where endsLink.
+std::string PortParams(const Port& port, bool endsLink)
 {
     switch (port.kind) {
     case Kind::Serial: return "com=" + HrefValue(port.com);
@@ -35,13 +36,14 @@ std::string PortParams(const Port& port)
                "&IP_port_local=";
     default:
         return "IP_port_remote=" + HrefValue(port.portRemote) + "&IP_addr_remote=" + HrefValue(port.addrRemote) +
-               "&IP_port_local=" + HrefValue(port.portLocal);
+               "&IP_port_local=" + (endsLink ? HrefLastValue(port.portLocal) : HrefValue(port.portLocal));
     }
 }
 
+// A network port's link ends with the port parameters; a serial port's names its channel after them.
 std::string PortCell(const Port& port, const std::string& number)
 {
-    std::string cell = "<a href=\"/Kordal/chanel/chanel.cgi?" + PortParams(port);
+    std::string cell = "<a href=\"/Kordal/chanel/chanel.cgi?" + PortParams(port, true);
     switch (port.kind) {
     case Kind::Serial: return cell + "&SectionName=Channel" + number + "\">" + "Порт " + E(port.com) + "</a>";
     case Kind::Tcp: return cell + "\">Порт(" + E(port.addrRemote) + ";" + E(port.portRemote) + ")</a>";
@@ -186,7 +188,7 @@ void PrintChanelOverview(const SECTIONS& sections)
         out += frame[1];
         out += PortCell(port, chanel.number);
         out += frame[2];
-        AppendDriverCell(out, sections, chanel.number, PortParams(port), drivers);
+        AppendDriverCell(out, sections, chanel.number, PortParams(port, false), drivers);
         out += frame[3];
         PrintWhenFull(out);
     }

@@ -25,9 +25,11 @@ namespace {
 std::string EndpointRow(int row, Kind kind, const Port& port)
 {
     const bool tcp = kind == Kind::Tcp;
-    std::string href = "../chanel/chanel.cgi?IP_addr_remote=" + UnquotedHrefValue(port.addrRemote) +
-                       "&IP_port_remote=" + UnquotedHrefValue(port.portRemote);
-    if (!tcp) href += "&IP_port_local=" + UnquotedHrefValue(port.portLocal);
+    std::string href = "../chanel/chanel.cgi?IP_addr_remote=" + UnquotedHrefValue(port.addrRemote) + "&IP_port_remote=";
+    if (tcp)
+        href += UnquotedHrefLastValue(port.portRemote);
+    else
+        href += UnquotedHrefValue(port.portRemote) + "&IP_port_local=" + UnquotedHrefLastValue(port.portLocal);
     const std::string link = "<a href=" + href + ">" + "Порт (" + HtmlEscape(PortId(port)) + ")" + "</a>";
     const std::string onclick = "onclick=\"delete_chanel('" + JsEscape(port.addrRemote) + "','" +
                                 JsEscape(port.portRemote) + "','" + (tcp ? "" : JsEscape(port.portLocal)) + "','" +

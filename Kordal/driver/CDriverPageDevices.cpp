@@ -43,13 +43,13 @@ std::string CDriverPage::GetUSOList()
         {"", "УСО", "Параметры УСО", "Оп. параметры. Статус", "Арх. параметры. Статус"}, false, "USOListTable",
         {"width=\"1%\"", "width=\"10%\"", "width=\"50%\"", "width=\"15%\"", "width=\"20%\""}, "", "70%");
 
-    // The part of every device link after the device number.
+    // The part of every device link after the device number; its last value ends the link.
     std::string link = HrefValue(usoType + "(" + protocolType + ")Channel" + chanelNumber);
     if (chanelType == "serial")
-        link += "&com=" + HrefValue(comPort);
+        link += "&com=" + HrefLastValue(comPort);
     else
         link += "&IP_addr_remote=" + HrefValue(ipAddrRemote) + "&IP_port_remote=" + HrefValue(ipPortRemote) +
-                "&IP_port_local=" + HrefValue(ipPortLocal);
+                "&IP_port_local=" + HrefLastValue(ipPortLocal);
 
     const long count = DeviceCount(Pelmar::FindSection(config->sections, OptionsSection()));
     for (long i = 1; i <= count; ++i) {

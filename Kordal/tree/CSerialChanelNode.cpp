@@ -30,7 +30,7 @@ void CSerialChanelNode::RenderTo(std::string& out)
     // The caption is a fixed text and a number: it is markup already.
     TreeMarkup::Open(out, isLast);
     out += std::string("\t\t\t<a class=\"") + (isAbsent ? "IsAbsent" : "") + "\" href=\"./chanel/chanel.cgi?com=";
-    out += std::to_string(comNumber) + "&SectionName=" + HrefValue(section) + "\" target=\"MainFrm\">";
+    out += std::to_string(comNumber) + "&SectionName=" + HrefLastValue(section) + "\" target=\"MainFrm\">";
     out += caption + (isAbsent ? "(Отсутствует)" : "") + "</a>";
     RenderDriverChildren(children, out);
     TreeMarkup::Close(out);

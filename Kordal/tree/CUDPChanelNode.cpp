@@ -25,7 +25,7 @@ void CUDPChanelNode::RenderTo(std::string& out)
 {
     TreeMarkup::Open(out, isLast);
     out += "\t\t\t<a  href=\"./chanel/chanel.cgi?IP_addr_remote=" + HrefValue(address) +
-           "&IP_port_remote=" + HrefValue(remotePort) + "&IP_port_local=" + HrefValue(localPort) +
+           "&IP_port_remote=" + HrefValue(remotePort) + "&IP_port_local=" + HrefLastValue(localPort) +
            "\" target=\"MainFrm\">" + HtmlEscape(caption) + "</a>";
     RenderDriverChildren(children, out);
     TreeMarkup::Close(out);

@@ -65,7 +65,7 @@ void PortAnchor(std::string& out, const CTreeNode* port, const std::string& attr
         out += "?com=";
         out += std::to_string(serial->comNumber);
         out += "&SectionName=";
-        AppendHrefValue(out, sectionName);
+        AppendHrefLastValue(out, sectionName);
     } else {
         out += "?SectionName=";
         AppendHrefValue(out, sectionName);
@@ -74,7 +74,7 @@ void PortAnchor(std::string& out, const CTreeNode* port, const std::string& attr
         out += "&IP_port_remote=";
         AppendHrefValue(out, tcp ? tcp->ipPort : udp->remotePort);
         out += "&IP_port_local=";
-        if (udp) AppendHrefValue(out, udp->localPort);
+        if (udp) AppendHrefLastValue(out, udp->localPort);
     }
     out += "\" target=\"MainFrm\">";
     out += linkText;

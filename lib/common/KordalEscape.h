@@ -26,10 +26,12 @@ constexpr Replacements HtmlReplacements()
 inline constexpr Replacements HTML = HtmlReplacements();
 
 // The bytes that would end or split a value in a link's query, or change it
-// as a browser reads it ("+" as a blank, "%" and two hex digits as a byte).
+// as a browser reads it ("+" as a blank, "%" and two hex digits as a byte, a
+// tab dropped from anywhere in the link).
 constexpr Replacements QueryReplacements()
 {
     Replacements r{};
+    r.of[static_cast<unsigned char>('\t')] = "%09";
     r.of[static_cast<unsigned char>('%')] = "%25";
     r.of[static_cast<unsigned char>('&')] = "%26";
     r.of[static_cast<unsigned char>('=')] = "%3D";
@@ -70,6 +72,35 @@ inline std::string Replaced(std::string_view text, const Replacements& table)
     std::string out;
     out.reserve(text.size());
     AppendReplaced(out, text, table);
+    return out;
+}
+
+// A browser trims blanks and C0 controls from the ends of a link; DEL is no
+// C0 control and stays.
+inline bool TrimmedFromLink(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+// AppendReplaced for the value that ends a link: a last byte a browser would
+// trim is percent-encoded; the bytes before it stay inside the link.
+inline void AppendLastReplaced(std::string& out, std::string_view text, const Replacements& table)
+{
+    const bool trimmed = !text.empty() && TrimmedFromLink(text.back());
+    AppendReplaced(out, trimmed ? text.substr(0, text.size() - 1) : text, table);
+    if (!trimmed) return;
+    static const char hex[] = "0123456789ABCDEF";
+    const unsigned char last = static_cast<unsigned char>(text.back());
+    out += '%';
+    out += hex[last >> 4];
+    out += hex[last & 0xF];
+}
+
+inline std::string LastReplaced(std::string_view text, const Replacements& table)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendLastReplaced(out, text, table);
     return out;
 }
 
@@ -187,9 +218,10 @@ inline std::string HtmlEscapeUnquoted(const std::string& text)
 }
 
 // A parameter value for a link's query (a link, a script location, a form
-// action): "%", "&", "=", "+" and "#" percent-encoded, so that the target page
-// gets the value whole; every other byte stays, so plain values keep their
-// bytes. Escape the result for where it stands, or use the forms below.
+// action): "%", "&", "=", "+", "#" and the tab percent-encoded, so that the
+// target page gets the value whole; every other byte stays, so plain values
+// keep their bytes. Escape the result for where it stands, or use the forms
+// below.
 inline std::string QueryValue(std::string_view value)
 {
     return KordalEscapeDetail::Replaced(value, KordalEscapeDetail::QUERY);
@@ -212,4 +244,22 @@ inline std::string HrefValue(std::string_view value)
 inline std::string UnquotedHrefValue(std::string_view value)
 {
     return HtmlEscapeUnquoted(QueryValue(value));
+}
+
+// The forms above for the value that ends the link: a last byte that a browser
+// trims from a link (a blank or a control byte, 0x00-0x20) is percent-encoded
+// as well. In the middle of a link the value is written as above.
+inline void AppendHrefLastValue(std::string& out, std::string_view value)
+{
+    KordalEscapeDetail::AppendLastReplaced(out, value, KordalEscapeDetail::HREF);
+}
+
+inline std::string HrefLastValue(std::string_view value)
+{
+    return KordalEscapeDetail::LastReplaced(value, KordalEscapeDetail::HREF);
+}
+
+inline std::string UnquotedHrefLastValue(std::string_view value)
+{
+    return HtmlEscapeUnquoted(KordalEscapeDetail::LastReplaced(value, KordalEscapeDetail::QUERY));
 }

@@ -1,6 +1,7 @@
 // Escaping for HTML and for JavaScript strings; driver file names.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "KordalEscape.h"
@@ -92,8 +93,9 @@ TEST(CommonEscape, JsStringCannotBeLeft)
     EXPECT_EQ(JsEscape("\\'"), "\\\\\\x27");
 }
 
-// A link's query value: the five bytes that would split or bend it are
-// percent-encoded, every other byte stays, so plain values keep their bytes.
+// A link's query value: the five bytes that would split or bend it and the tab,
+// which a browser drops, are percent-encoded; every other byte stays, so plain
+// values keep their bytes.
 TEST(CommonEscape, QueryValueEncodesWhatSplitsAValue)
 {
     const struct {
@@ -108,6 +110,8 @@ TEST(CommonEscape, QueryValueEncodesWhatSplitsAValue)
         {"+", "%2B", "%2B", "%2B"},
         {"#", "%23", "%23", "%23"},
         {"%41", "%2541", "%2541", "%2541"},
+        {"\t", "%09", "%09", "%09"},
+        {"10.0.0.1\t7", "10.0.0.1%097", "10.0.0.1%097", "10.0.0.1%097"},
         {"10.0.0.9&mode=del&paramname1=addressUSO", "10.0.0.9%26mode%3Ddel%26paramname1%3DaddressUSO",
          "10.0.0.9%26mode%3Ddel%26paramname1%3DaddressUSO", "10.0.0.9%26mode%3Ddel%26paramname1%3DaddressUSO"},
         {"A+B(P=1#2%)Channel1", "A%2BB(P%3D1%232%25)Channel1", "A%2BB(P%3D1%232%25)Channel1",
@@ -117,6 +121,8 @@ TEST(CommonEscape, QueryValueEncodesWhatSplitsAValue)
          "USO1MODBUS(RTU)Channel12"},
         {"Меркурий 230;1?/", "Меркурий 230;1?/", "Меркурий 230;1?/", "Меркурий&#32;230;1?/"},
         {"<\"'`>", "<\"'`>", "&lt;&quot;&#39;`&gt;", "&lt;&quot;&#39;&#96;&gt;"},
+        // Blanks and control bytes at the end stay: the value goes on in the link.
+        {"7 \x1f", "7 \x1f", "7 \x1f", "7&#32;\x1f"},
         {"", "", "", ""},
     };
     for (const auto& c : cases) {
@@ -127,11 +133,54 @@ TEST(CommonEscape, QueryValueEncodesWhatSplitsAValue)
     std::string out = "a=";
     AppendHrefValue(out, "1&2");
     EXPECT_EQ("a=1%262", out);
-    // Every byte but the five and the markup characters passes.
+    // Every byte but the six and the markup characters passes.
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        if (std::string("%&=+#<>\"'").find(byte) != std::string::npos) continue;
+        if (std::string("%&=+#\t<>\"'").find(byte) != std::string::npos) continue;
         EXPECT_EQ(byte, HrefValue(byte)) << b;
+    }
+}
+
+// The value that ends a link: a browser trims blanks and control bytes from
+// the end of a link, so a last such byte is percent-encoded too.
+TEST(CommonEscape, LastValueOfALinkEncodesWhatABrowserTrims)
+{
+    const struct {
+        const char* value;
+        const char* quoted;    // in href="..."
+        const char* unquoted;  // in href=...
+    } cases[] = {
+        {"7 ", "7%20", "7%20"},
+        {" 9 ", " 9%20", "&#32;9%20"},
+        // Only the last byte: the blanks before it stay inside the link.
+        {"a  ", "a %20", "a&#32;%20"},
+        {"50\x1f", "50%1F", "50%1F"},
+        {"\x01", "%01", "%01"},
+        {"1\t", "1%09", "1%09"},
+        {"1\n", "1%0A", "1%0A"},
+        // DEL is no C0 control: browsers keep it.
+        {"7\x7f", "7\x7f", "7\x7f"},
+        // Everything else as in the middle of a link.
+        {"10.0.0.1\t7", "10.0.0.1%097", "10.0.0.1%097"},
+        {"a&b=%", "a%26b%3D%25", "a%26b%3D%25"},
+        {"x'<", "x&#39;&lt;", "x&#39;&lt;"},
+        {"USO1MODBUS(RTU)Channel12", "USO1MODBUS(RTU)Channel12", "USO1MODBUS(RTU)Channel12"},
+        {"Порт", "Порт", "Порт"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.quoted, HrefLastValue(c.value)) << c.value;
+        EXPECT_EQ(c.unquoted, UnquotedHrefLastValue(c.value)) << c.value;
+    }
+    std::string out = "a=";
+    AppendHrefLastValue(out, "1 ");
+    EXPECT_EQ("a=1%20", out);
+    // Each byte up to the blank ends a link percent-encoded; every other ends it as in the middle.
+    for (int b = 0; b < 256; ++b) {
+        const std::string value = "x" + std::string(1, static_cast<char>(b));
+        char encoded[8];
+        std::snprintf(encoded, sizeof encoded, "x%%%02X", b);
+        EXPECT_EQ(b <= 0x20 ? std::string(encoded) : HrefValue(value), HrefLastValue(value)) << b;
     }
 }
 

@@ -59,11 +59,14 @@ std::string RemoveDotSegments(const std::string& path)
 
 LinkTarget ResolveLink(const std::string& pagePath, const std::string& href)
 {
+    // Leading and trailing C0 controls and blanks trimmed, then tabs and line breaks dropped.
+    auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    size_t begin = 0, end = href.size();
+    while (begin < end && trimmed(href[begin])) ++begin;
+    while (end > begin && trimmed(href[end - 1])) --end;
     std::string url;
-    for (char c : href)
-        if (c != '\t' && c != '\n' && c != '\r') url += c;
-    const size_t first = url.find_first_not_of(' ');
-    url = first == std::string::npos ? "" : url.substr(first, url.find_last_not_of(' ') - first + 1);
+    for (size_t i = begin; i < end; ++i)
+        if (href[i] != '\t' && href[i] != '\n' && href[i] != '\r') url += href[i];
     url = url.substr(0, url.find('#'));
 
     LinkTarget target;

@@ -16,9 +16,10 @@ struct LinkTarget {
 };
 
 // The target of an href (character references already decoded) on the page
-// at pagePath ("/Kordal/tree.cgi"): tabs and line feeds dropped and outer
-// blanks trimmed as a browser's URL parser does, the fragment cut at the first
-// "#", the path resolved against the page's folder.
+// at pagePath ("/Kordal/tree.cgi"): leading and trailing blanks and control
+// bytes (0x00-0x20) trimmed, then tabs, line feeds and carriage returns
+// dropped, as a browser's URL parser does; the fragment cut at the first "#",
+// the path resolved against the page's folder.
 LinkTarget ResolveLink(const std::string& pagePath, const std::string& href);
 
 // The query's parameters in order, as a browser reads them: split at "&"

@@ -26,6 +26,9 @@ TEST(BrowserLink, ResolvesAgainstThePageAndCutsTheFragment)
         // The fragment ends the query; tabs and line feeds are dropped, outer blanks trimmed.
         {"/Kordal/tree.cgi", " ./x.cgi?a=P#2%&b=1 ", "/Kordal/x.cgi", "a=P", true},
         {"/Kordal/tree.cgi", "./x.cgi?a=1\t2\n", "/Kordal/x.cgi", "a=12", true},
+        {"/Kordal/tree.cgi", "\x01\f./x.cgi?a=1 \r2\x1f \x01", "/Kordal/x.cgi", "a=1 2", true},
+        // DEL is no C0 control: it stays.
+        {"/Kordal/tree.cgi", "./x.cgi?a=1\x7f", "/Kordal/x.cgi", "a=1\x7f", true},
         {"/Kordal/tree.cgi", "./x.cgi#?a=1", "/Kordal/x.cgi", "", false},
     };
     for (const auto& c : cases) {

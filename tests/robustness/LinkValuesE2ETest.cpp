@@ -1,7 +1,8 @@
-// Stored values that hold "%", "&", "=", "+" or "#" reach the linked page
-// whole: every link of the tree, the network channel list, the driver page
-// and the general options overview, read as a browser reads it, carries each
-// parameter exactly as stored, and following it changes no file.
+// Stored values that hold "%", "&", "=", "+", "#" or a tab, or that end in a
+// blank or a control byte, reach the linked page whole: every link of the
+// tree, the network channel list, the driver page and the general options
+// overview, read as a browser reads it, carries each parameter exactly as
+// stored, and following it changes no file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,13 +42,18 @@ const std::vector<Chanel>& Chanels()
         // A device link that splits at the address's "&" removes addressUSO from the device.
         {"2", "tcp", "10.0.0.9&mode=del&paramname1=addressUSO", "50#2", "", "T+1", "Q=2"},
         {"3", "udp", "a+b=%41", "1%2", "7+7#&=", "U%26", "V=#"},
+        // A browser drops a tab anywhere ("10.0.0.17" may be another channel) and trims
+        // blanks and control bytes from the end of a link. The TCP remote port ends the
+        // network list's link; the UDP local port ends every link of its channel.
+        {"4", "tcp", "10.0.0.1\t7", "50\x1f", "", "T4", "Q4"},
+        {"5", "udp", "10.0.0.2\t", "8 ", " 9 ", "U5", "V5"},
     };
     return chanels;
 }
 
 std::string KordalIni()
 {
-    std::string ini = "[General Options]\nquan_channels=3\n";
+    std::string ini = "[General Options]\nquan_channels=5\n";
     for (const Chanel& c : Chanels()) {
         ini += "[Channel" + c.number + " " + c.kind + "]\n";
         if (c.kind == "serial") ini += "com_number=" + c.addr + "\n";
