@@ -66,7 +66,8 @@ bool CSaveUSOPage::PairNumber(const std::string& name, bool group, std::string& 
 // Every name the mode stores as a key, and the value beside a name that is
 // not empty, read back as they came, or the change is refused; so is a pair
 // whose name did not arrive whole (it may be missing from params). An empty
-// name is skipped: the dialog's unused rows send one.
+// name is skipped: the dialog's unused rows send one. Each line a name is
+// stored with is checked where it is stored.
 bool CSaveUSOPage::AcceptPairs(ConfigChange& change, bool group)
 {
     std::string k;
@@ -89,9 +90,12 @@ void CSaveUSOPage::StoreDevice(ConfigChange& change)
     const std::string section = DeviceOptionsSectionName(usoNumber, chanelNumber);
     const std::map<std::string, std::string>& params = request->params;
     std::string k;
-    for (const auto& p : params)
-        if (PairNumber(p.first, false, k) && !p.second.empty())
-            config->SetValue(section, p.second, ParamValue(params, "value" + k));
+    for (const auto& p : params) {
+        if (!PairNumber(p.first, false, k) || p.second.empty()) continue;
+        const std::string& value = ParamValue(params, "value" + k);
+        if (!change.AcceptLine(p.second, value, kNameField)) return;
+        config->SetValue(section, p.second, value);
+    }
 }
 
 // The rules into every device named by the value of a parameter beginning
@@ -111,7 +115,11 @@ void CSaveUSOPage::StoreGroup(ConfigChange& change)
     }
     for (long n : devices) {
         const std::string section = DeviceOptionsSectionName(std::to_string(n), chanelNumber);
-        for (auto& rule : rules)
-            if (!rule.first.empty()) config->SetValue(section, rule.first, NextRuleValue(rule.second));
+        for (auto& rule : rules) {
+            if (rule.first.empty()) continue;
+            const std::string value = NextRuleValue(rule.second);
+            if (!change.AcceptLine(rule.first, value, kNameField)) return;
+            config->SetValue(section, rule.first, value);
+        }
     }
 }

@@ -52,6 +52,15 @@ bool ConfigChange::AcceptKey(const CCgiRequest& request, const std::string& para
     return AcceptText(request, param, field, TextUse::Key);
 }
 
+bool ConfigChange::AcceptLine(const std::string& key, const std::string& value, const std::string& field)
+{
+    if (status != Status::Ready) return false;
+    const char* fault = StoredLineFault(key, value);
+    if (!fault) return true;
+    Refuse(Unstorable(field, fault));
+    return false;
+}
+
 bool ConfigChange::AcceptText(const CCgiRequest& request, const std::string& param, const std::string& field,
                               TextUse use)
 {
@@ -59,8 +68,13 @@ bool ConfigChange::AcceptText(const CCgiRequest& request, const std::string& par
     const char* fault = request.cutNames.count(param) ? "did not arrive whole (a NUL byte or a line feed cut it)"
                                                       : StoredTextFault(ParamValue(request.params, param), use);
     if (!fault) return true;
-    Refuse((field.empty() ? param : field) + " cannot be stored in " + file + " as typed: it " + fault);
+    Refuse(Unstorable(field.empty() ? param : field, fault));
     return false;
+}
+
+std::string ConfigChange::Unstorable(const std::string& field, const char* fault) const
+{
+    return field + " cannot be stored in " + file + " as typed: it " + fault;
 }
 
 bool ConfigChange::Finish(const std::function<void()>& printFrame)

@@ -39,6 +39,11 @@ public:
     // a fixed name of the program. AcceptKey checks a text stored as a key.
     bool AcceptValue(const CCgiRequest& request, const std::string& param, const std::string& field = "");
     bool AcceptKey(const CCgiRequest& request, const std::string& param, const std::string& field = "");
+    // The check of a key line, once its key and value passed those checks:
+    // true when the line stored for key and value reads back as them
+    // (StoredLineFault); otherwise refuses the change, with a reason that
+    // names field (the key's).
+    bool AcceptLine(const std::string& key, const std::string& value, const std::string& field);
 
     // A response line, printed after the frame once the file is stored.
     void Print(const std::string& text) { held += text; }
@@ -53,6 +58,8 @@ private:
     enum class Status { Ready, Busy, NoDirectory, Unreadable, Refused };
 
     bool AcceptText(const CCgiRequest& request, const std::string& param, const std::string& field, TextUse use);
+    // The reason of a refused text.
+    std::string Unstorable(const std::string& field, const char* fault) const;
 
     SettingsLock lock;
     Pelmar::CPelmar& model;

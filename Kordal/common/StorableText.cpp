@@ -11,8 +11,18 @@ const char* StoredTextFault(const std::string& text, TextUse use)
     if (text.find_first_of("\r\n") != std::string::npos) return "holds a line break";
     if (text.find(':') != std::string::npos) return "holds \":\", where a comment starts";
     if (use == TextUse::Key && text.find('=') != std::string::npos) return "holds \"=\", where a key ends";
-    if (use == TextUse::Key && !text.empty() && text[0] == '[') return "starts with \"[\", as a section does";
     if (!RoundTripsCp866(text)) return "holds a character that CP866 lacks, or bytes that are no UTF-8";
+    return nullptr;
+}
+
+const char* StoredLineFault(const std::string& key, const std::string& value)
+{
+    if (value.empty()) return nullptr;  // no line is written
+    const std::string line = key + "=" + value;
+    const Pelmar::IniLine read = Pelmar::ReadIniLine(line);
+    if (read.kind == Pelmar::IniLine::SECTION) return "starts with \"[\", as a section does";
+    if (read.kind != Pelmar::IniLine::KEY || read.name != key || read.value != value)
+        return "does not read back beside its value";
     return nullptr;
 }
 

@@ -33,6 +33,31 @@ size_t TextLength(const char* p, size_t n)
     return nul ? static_cast<const char*>(nul) - p : n;
 }
 
+// ReadIniLine: how Load reads a line, inline where Load calls it for each.
+inline IniLine ReadLine(std::string_view line)
+{
+    IniLine read;
+    if (line.empty()) return read;
+    const char* p = line.data();
+    size_t n = TextLength(p, line.size());
+    if (const void* cr = std::memchr(p, '\r', n)) n = static_cast<const char*>(cr) - p;
+    if (const void* colon = std::memchr(p, ':', n)) {
+        n = static_cast<const char*>(colon) - p;
+        while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
+    }
+    if (n >= 2 && p[0] == '[' && p[n - 1] == ']') {
+        read.kind = IniLine::SECTION;
+        read.name = std::string_view(p, n);
+        return read;
+    }
+    const char* eq = static_cast<const char*>(std::memchr(p, '=', n));
+    if (!eq || eq == p) return read;
+    read.kind = IniLine::KEY;
+    read.name = std::string_view(p, eq - p);
+    read.value = std::string_view(eq + 1, p + n - (eq + 1));
+    return read;
+}
+
 // Folds the lines of a file, already in UTF-8, into a model: the file format
 // as the system reads it. CP866 is a single-byte code page whose ASCII half
 // is ASCII, so every character the grammar looks at ("\n", "\r", ":",
@@ -103,26 +128,17 @@ private:
 
     void Line(const char* p, size_t n)
     {
-        // The line ends at its first carriage return; a ":" starts a comment,
-        // which takes the blanks and tabs before it along.
-        n = TextLength(p, n);
-        if (const void* cr = std::memchr(p, '\r', n)) n = static_cast<const char*>(cr) - p;
-        if (const void* colon = std::memchr(p, ':', n)) {
-            n = static_cast<const char*>(colon) - p;
-            while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
-        }
-        const char* eq = static_cast<const char*>(std::memchr(p, '=', n));
-        if (n >= 2 && p[0] == '[' && p[n - 1] == ']') {
-            section_ = std::string_view(p, n);  // the section appears with its first key line
+        const IniLine line = ReadLine(std::string_view(p, n));
+        if (line.kind == IniLine::SECTION) {
+            section_ = line.name;  // the section appears with its first key line
             return;
         }
-        if (!eq || eq == p) return;             // no key line: ignored
+        if (line.kind != IniLine::KEY) return;  // ignored
         if (records_.size() == BATCH) Store();  // a piece of very short lines: the records so far first
         if (runs_.empty() || records_.back().section.data() != section_.data() ||
             records_.back().section.size() != section_.size())
             runs_.push_back({records_.size(), records_.size()});
-        const char* v = eq + 1;
-        records_.push_back({section_, std::string_view(p, eq - p), std::string_view(v, p + n - v)});
+        records_.push_back({section_, line.name, line.value});
         runs_.back().end = records_.size();
     }
 
@@ -382,6 +398,11 @@ int ReplaceFile(const std::string& path, Write write)
 }
 
 }  // namespace
+
+IniLine ReadIniLine(std::string_view line)
+{
+    return ReadLine(line);
+}
 
 CPelmar::CPelmar() {}
 

@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "IniLookup.h"
@@ -12,6 +13,20 @@ namespace Pelmar {
 
 // The code page of every INI file on disk.
 inline constexpr char CP866[] = "cp866";
+
+// What Load makes of one line of a file, in UTF-8 without its line feed:
+// the line ends at its first NUL byte or carriage return, and a ":" starts a
+// comment, which takes the blanks and tabs before it along. What is left is
+// a section head ("[" to "]", two characters at least, the name with its
+// brackets), a key line (the key before the first "=", not empty, and the
+// value after it) or nothing. The views point into line.
+struct IniLine {
+    enum Kind { NOTHING, SECTION, KEY };
+    Kind kind = NOTHING;
+    std::string_view name;   // the section's name, or the key
+    std::string_view value;  // a key line's value
+};
+IniLine ReadIniLine(std::string_view line);
 
 class CPelmar {
 public:

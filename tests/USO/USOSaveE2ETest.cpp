@@ -81,16 +81,16 @@ TEST(USOSave, CreatesAMissingDeviceSection)
 }
 
 // Mended: a key that would reload as another key or as a section (holding
-// "=", ":" or a carriage return, starting with "[") is refused: nothing is
-// stored, also when the other pairs are fine. An empty name is skipped: the
-// dialog's unused rows send one.
+// "=", ":" or a carriage return, starting with "[" beside a value that ends
+// with "]") is refused: nothing is stored, also when the other pairs are
+// fine. An empty name is skipped: the dialog's unused rows send one.
 TEST(USOSave, RefusesKeysThatWouldNotReloadAsThemselves)
 {
     for (const char* mode : {"save", "savemulti"}) {
         const std::string head = std::string("mode=") + mode +
                                  "&SectionName=USO2mb(rtu)Channel1&USO1=2"
                                  "&paramname1=&value1=empty&paramname4=ok&value4=1";
-        for (const char* pair : {"&paramname2=a%3Db&value2=c", "&paramname3=%5BGeneral%20Options%5D&value3=x",
+        for (const char* pair : {"&paramname2=a%3Db&value2=c", "&paramname3=%5BGeneral%20Options&value3=x%5D",
                                  "&paramname5=port%3A1&value5=5", "&paramname6=a%0Db&value6=6"}) {
             CgiResult r = RunCgi(Request(kUSO, head + pair, Fixture("save.ini")));
             EXPECT_TRUE(kordal_test::AnsweredRefused(r)) << head + pair;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <list>
+#include <map>
 #include <string>
 
 #include "CPelmar.h"
@@ -32,6 +34,8 @@ const Case kCases[] = {
     {"№ ?", true, true},
     {"x]", true, true},
     {" [x", true, true},
+    {"[x", true, true},  // a key whose line reads back (StoredLineFault)
+    {"[", true, true},
     {"a;b", true, true},
     {"\x01\x1b\x7f", true, true},
     // A comment, a line break, a NUL.
@@ -48,11 +52,36 @@ const Case kCases[] = {
     {"\xD0", false, false},
     {"\xC0\xAF", false, false},
     {"\xED\xA0\x80", false, false},
-    // Only keys: "=" ends a key, a leading "[" may make a section line.
+    // Only keys: "=" ends a key.
     {"a=b", true, false},
     {"=", true, false},
-    {"[x", true, false},
-    {"[", true, false},
+};
+
+// The line of a key and a value, and whether it reads back as them.
+struct LineCase {
+    std::string key;
+    std::string value;
+    bool readsBack;
+};
+
+const LineCase kLines[] = {
+    {"[x", "1", true},
+    {"[x]", "1", true},
+    {"x", "y]", true},
+    {" [x", "y]", true},
+    {"[x", "y] ", true},  // loading trims no line
+    {"[x", "y]\t", true},
+    {"[x", "", true},   // no line: the key is dropped
+    {"[x]", "", true},  // nor here
+    {"[x", "y]", false},
+    {"[", "]", false},
+    {"[x", " ]", false},
+    {"[x", "[y]", false},
+    {"[Я", "Я]", false},
+    // Texts the key and value checks refuse also come back otherwise.
+    {"a=b", "c", false},
+    {"k", "a:b", false},
+    {"k", "a\rb", false},
 };
 
 std::string Shown(const std::string& text)
@@ -81,6 +110,14 @@ TEST(StorableText, RefusesWhatWouldNotReadBack)
     EXPECT_NE(nullptr, StoredTextFault(std::string(100000, 'x') + "é", TextUse::Value));
 }
 
+// A line that reads as a section gets the fault of a leading "[".
+TEST(StorableText, RefusesALineThatWouldNotReadBack)
+{
+    for (const LineCase& c : kLines)
+        EXPECT_EQ(c.readsBack, StoredLineFault(c.key, c.value) == nullptr) << Shown(c.key) << "=" << Shown(c.value);
+    EXPECT_STREQ("starts with \"[\", as a section does", StoredLineFault("[x", "y]"));
+}
+
 // The reasons name the kind of fault, never the text.
 TEST(StorableText, FaultsAreShortPhrasesWithoutTheText)
 {
@@ -90,6 +127,14 @@ TEST(StorableText, FaultsAreShortPhrasesWithoutTheText)
             if (!fault || c.text.size() < 2) continue;
             EXPECT_EQ(std::string::npos, std::string(fault).find(c.text)) << fault;
             EXPECT_EQ(std::string::npos, std::string(fault).find('\n')) << fault;
+        }
+    }
+    for (const LineCase& c : kLines) {
+        const char* fault = StoredLineFault(c.key, c.value);
+        if (!fault) continue;
+        for (const std::string& text : {c.key, c.value}) {
+            if (text.size() < 2) continue;
+            EXPECT_EQ(std::string::npos, std::string(fault).find(text)) << fault;
         }
     }
 }
@@ -119,6 +164,31 @@ TEST(StorableText, WhatPassesReadsBackFromTheFile)
             EXPECT_EQ(0, loaded.GetValue("[S]", c.text, back)) << Shown(c.text);
             EXPECT_EQ("v", back) << Shown(c.text);
         }
+    }
+    std::filesystem::remove_all(made);
+}
+
+// Every line of the table is saved into a section, with a key line after
+// it, and loaded: the key and value read back (the key is gone for an empty
+// value) and the section keeps its lines exactly when the check says so.
+TEST(StorableText, LinesReadBackAsTheCheckSays)
+{
+    const std::string made = MakeScratchDir("storable");
+    ASSERT_FALSE(made.empty());
+    const std::string path = made + "/kordal.ini";
+    for (const LineCase& c : kLines) {
+        const std::string shown = Shown(c.key) + "=" + Shown(c.value);
+        Pelmar::CPelmar saved(path);
+        saved.SetValue("[S]", c.key, c.value);
+        saved.SetValue("[S]", "~after", "v");
+        ASSERT_EQ(0, saved.Save()) << shown;
+        Pelmar::CPelmar loaded(path);
+        ASSERT_EQ(0, loaded.Load()) << shown;
+        std::map<std::string, std::list<std::string>> back;
+        loaded.GetSectionData("[S]", back);
+        std::map<std::string, std::list<std::string>> stored = {{"~after", {"v"}}};
+        if (!c.value.empty()) stored[c.key] = {c.value};
+        EXPECT_EQ(c.readsBack, back == stored && loaded.sections.size() == 1) << shown;
     }
     std::filesystem::remove_all(made);
 }

@@ -3,10 +3,11 @@
 // field of the table gets one typed text of each kind that would not read
 // back (":" starts a comment, a line break ends the line, a NUL or a line
 // feed cuts the text in the request, CP866 lacks the character, the bytes are
-// no UTF-8; a name also "=" and a leading "[") and must answer the error of a
+// no UTF-8; a name also "=", and a leading "[" beside a value that ends with
+// "]", as the line then reads as a section) and must answer the error of a
 // change that stored nothing, name none of the typed text, and leave every
 // file as it was; a plain text with a blank at each end, a "?" and a tab is
-// stored as typed.
+// stored as typed, and so is a name with a leading "[" whose line reads back.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -33,6 +34,7 @@ enum class Role { Value, Name };
 struct Field {
     std::string param;
     Role role;
+    std::string valueParam = "";  // a name's: the value stored with it
 };
 
 struct Page {
@@ -144,7 +146,7 @@ const std::vector<Page>& Pages()
         {"USO_save",
          kUSO,
          {{"mode", "save"}, {"SectionName", "USO1Modbus(RTU)Channel1"}, {"paramname1", "address"}, {"value1", "7"}},
-         {{"paramname1", Role::Name}, {"value1", Role::Value}}},
+         {{"paramname1", Role::Name, "value1"}, {"value1", Role::Value}}},
         {"USO_savemulti",
          kUSO,
          {{"mode", "savemulti"},
@@ -153,7 +155,7 @@ const std::vector<Page>& Pages()
           {"USO2", "2"},
           {"paramname1", "address"},
           {"value1", "5"}},
-         {{"paramname1", Role::Name}, {"value1", Role::Value}}},
+         {{"paramname1", Role::Name, "value1"}, {"value1", Role::Value}}},
         {"Quorvel_save",
          "Kordal/Quorvel/Quorvel.cgi",
          {{"mode", "save"}, {"work_mode", "2"}, {"roll_trend_conv", "2"}, {"var_primary", "ВД2"}},
@@ -182,6 +184,7 @@ struct Kind {
     const char* label;
     std::string typed;
     bool namesOnly;
+    std::string value = "";  // typed beside a name, when not empty
 };
 
 const std::vector<Kind>& Kinds()
@@ -195,19 +198,40 @@ const std::vector<Kind>& Kinds()
         {"e acute", "Zqé", false},                       // nor that
         {"invalid UTF-8", "Zq\xFF", false},              // no character at all
         {"equals sign", "Zq=1", true},                   // a key ends there
-        {"leading bracket", "[Zq", true},                // a key line may read as a section
+        {"leading bracket", "[Zq", true, "y]"},          // the line reads as a section
     };
     return kinds;
+}
+
+// Names with a leading "[" whose lines read back, typed with a value: the
+// line a name and a value are stored as, none for an empty value.
+struct Pair {
+    const char* label;
+    std::string name;
+    std::string value;
+    std::string line;
+};
+
+const std::vector<Pair>& StoredPairs()
+{
+    static const std::vector<Pair> pairs = {
+        {"leading bracket", "[x", "1", "\n[x=1\n"},
+        {"a blank after a closing bracket", "[x", "y] ", "\n[x=y] \n"},  // loading trims no line
+        {"a tab after a closing bracket", "[x", "y]\t", "\n[x=y]\t\n"},
+        {"empty value", "[x", "", ""},  // drops the key
+    };
+    return pairs;
 }
 
 // Blanks at both ends, a "?", a tab and a Cyrillic letter: all read back.
 const char kPlain[] = " В?\t1 ";
 
-CgiRun Typed(const Page& page, const std::string& param, const std::string& typed)
+CgiRun Typed(const Page& page, const Params& typed)
 {
     Params params = page.base;
     for (auto& p : params)
-        if (p.first == param) p.second = typed;
+        for (const auto& t : typed)
+            if (p.first == t.first) p.second = t.second;
     CgiRun run;
     run.cgi = page.cgi;
     run.query = Query(params);
@@ -241,18 +265,32 @@ TEST_P(StoredText, IsStoredAsTypedOrRefused)
     for (const Field& field : page.fields) {
         for (const Kind& kind : Kinds()) {
             if (kind.namesOnly && field.role != Role::Name) continue;
-            const CgiRun run = Typed(page, field.param, kind.typed);
+            Params typed = {{field.param, kind.typed}};
+            if (!kind.value.empty()) typed.push_back({field.valueParam, kind.value});
+            const CgiRun run = Typed(page, typed);
             const CgiResult r = RunCgi(run);
             EXPECT_TRUE(AnsweredRefused(r)) << field.param << ": " << kind.label;
             EXPECT_EQ(std::string::npos, r.out.find("Zq")) << field.param << ": " << kind.label << "\n" << r.out;
             EXPECT_TRUE(FilesKept(run, r)) << field.param << ": " << kind.label;
         }
-        const CgiResult r = RunCgi(Typed(page, field.param, kPlain));
+        const CgiResult r = RunCgi(Typed(page, {{field.param, kPlain}}));
         EXPECT_EQ(0, r.exitCode) << field.param << "\n" << r.err;
         EXPECT_NE(0u, r.out.find("Status:")) << field.param << "\n" << r.out.substr(0, 300);
         const std::string stored =
             field.role == Role::Name ? "\n" + std::string(kPlain) + "=" : "=" + std::string(kPlain) + "\n";
         EXPECT_NE(std::string::npos, r.Utf8(page.file).find(stored)) << field.param << "\n" << r.Utf8(page.file);
+        if (field.role != Role::Name) continue;
+        for (const Pair& pair : StoredPairs()) {
+            const CgiResult p = RunCgi(Typed(page, {{field.param, pair.name}, {field.valueParam, pair.value}}));
+            EXPECT_EQ(0, p.exitCode) << pair.label << "\n" << p.err;
+            EXPECT_NE(0u, p.out.find("Status:")) << pair.label << "\n" << p.out.substr(0, 300);
+            const std::string file = p.Utf8(page.file);
+            if (pair.line.empty()) {
+                EXPECT_EQ(std::string::npos, file.find("\n" + pair.name + "=")) << pair.label << "\n" << file;
+            } else {
+                EXPECT_NE(std::string::npos, file.find(pair.line)) << pair.label << "\n" << file;
+            }
+        }
     }
 }
 
