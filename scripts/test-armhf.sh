@@ -24,6 +24,8 @@ host=${1:-build}
 dir=build-armhf
 jobs=$(nproc)
 start=$SECONDS
+results="$(pwd)/$dir/ctest-results.xml"
+rm -f "$results"
 
 finish() {
   echo "=== armhf: $1 in $((SECONDS - start)) s"
@@ -64,8 +66,6 @@ echo "=== armhf: built in $((SECONDS - build_start)) s"
 
 echo "=== armhf: test under ${qemu}"
 test_start=$SECONDS
-results="$(pwd)/$dir/ctest-results.xml"
-rm -f "$results"
 KORDAL_SANDBOX_RUNNER="$(pwd)/$host/tests/sandbox/kordal-sandbox" \
   KORDAL_SANDBOX_EMULATOR="$qemu" KORDAL_TIMEOUT_SCALE=3 \
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit "$results"
