@@ -13,6 +13,7 @@ packages=(
   # the served tests (tests/served/): HTML5 parser, headless browser and its
   # DevTools client, a font with Cyrillic for the screenshots
   python3 python3-html5lib python3-lxml python3-websocket chromium fonts-dejavu-core
+  nodejs            # runs the CSD dialog's script in its tests (tests/csd/)
   clang libclang-rt-14-dev   # libFuzzer targets
   # the armhf cross build and its tests under emulation (scripts/test-armhf.sh)
   g++-arm-linux-gnueabihf qemu-user

@@ -12,6 +12,9 @@
 # (KORDAL_SANDBOX_EMULATOR); the sandbox's time limits are stretched
 # threefold (KORDAL_TIMEOUT_SCALE). The ctest pass also makes the module archive
 # build-armhf/kordal-module-armhf.tar.gz (scripts/package.sh) and tests it.
+# Every test runs: it lists the skipped tests and fails unless each is a
+# platform skip (scripts/skipped-tests.py; ctest's results are kept in
+# build-armhf/ctest-results.xml).
 # Needs root: it installs missing packages (scripts/install-deps.sh), and
 # the sandbox uses private namespaces.
 set -uo pipefail
@@ -21,6 +24,8 @@ host=${1:-build}
 dir=build-armhf
 jobs=$(nproc)
 start=$SECONDS
+results="$(pwd)/$dir/ctest-results.xml"
+rm -f "$results"
 
 finish() {
   echo "=== armhf: $1 in $((SECONDS - start)) s"
@@ -61,13 +66,21 @@ echo "=== armhf: built in $((SECONDS - build_start)) s"
 
 echo "=== armhf: test under ${qemu}"
 test_start=$SECONDS
-if ! KORDAL_SANDBOX_RUNNER="$(pwd)/$host/tests/sandbox/kordal-sandbox" \
-     KORDAL_SANDBOX_EMULATOR="$qemu" KORDAL_TIMEOUT_SCALE=3 \
-     ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
-  echo "=== armhf: tests ran in $((SECONDS - test_start)) s"
+KORDAL_SANDBOX_RUNNER="$(pwd)/$host/tests/sandbox/kordal-sandbox" \
+  KORDAL_SANDBOX_EMULATOR="$qemu" KORDAL_TIMEOUT_SCALE=3 \
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit "$results"
+tests_rc=$?
+echo "=== armhf: tests ran in $((SECONDS - test_start)) s"
+echo "=== armhf: skipped tests"
+scripts/skipped-tests.py "$results"
+skips_rc=$?
+if [ $tests_rc -ne 0 ]; then
   finish "FAILED (tests)"
   exit 1
 fi
-echo "=== armhf: tests ran in $((SECONDS - test_start)) s"
+if [ $skips_rc -ne 0 ]; then
+  finish "FAILED (skipped tests)"
+  exit 1
+fi
 echo "=== armhf: module archive $(pwd)/$dir/kordal-module-armhf.tar.gz"
 finish passed

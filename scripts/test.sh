@@ -5,6 +5,9 @@
 # targets briefly; and runs the whole suite again on the armhf cross build
 # under qemu-arm (build-armhf/).
 # End-to-end tests run the installed programs as root in private namespaces.
+# Every test runs: a test that skips fails the run, unless the build or the
+# platform forbids it (scripts/skipped-tests.py); the summary lists the
+# skipped tests of each pass with their reasons.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +15,23 @@ scripts/install-deps.sh || { echo "test.sh: installing the dependencies failed" 
 
 jobs=$(nproc)
 summary=()
+skipped=()
 failed=0
+
+# list_skipped <label> <ctest's JUnit file>: adds the pass's skipped tests to
+# the summary; fails if one of them is not a platform skip.
+list_skipped() {
+  local out rc
+  out=$(scripts/skipped-tests.py "$2")
+  rc=$?
+  if [ $rc -gt 1 ]; then
+    out="ctest's results could not be read ($2)"
+  elif [ -z "$out" ]; then
+    out="no test skipped"
+  fi
+  while IFS= read -r line; do skipped+=("$1: $line"); done <<<"$out"
+  return $rc
+}
 
 # run_build <label> <build dir> <cmake options...>
 run_build() {
@@ -29,10 +48,14 @@ run_build() {
       result="FAILED (build)"
     else
       echo "=== ${label}: test"
-      if ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
+      rm -f "${dir}/ctest-results.xml"
+      if ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit "$(pwd)/${dir}/ctest-results.xml"; then
         result="passed"
       else
         result="FAILED (tests)"
+      fi
+      if ! list_skipped "$label" "${dir}/ctest-results.xml" && [ "$result" = passed ]; then
+        result="FAILED (skipped tests)"
       fi
     fi
   fi
@@ -53,12 +76,16 @@ if scripts/fuzz.sh; then fuzz_result=passed; else fuzz_result=FAILED; failed=1; 
 summary+=("fuzzing (libFuzzer, ASan+UBSan): ${fuzz_result} in $((SECONDS - fuzz_start)) s")
 
 # The armhf cross build, every test under qemu-arm (scripts/test-armhf.sh;
-# the sandbox runner comes from build/).
+# the sandbox runner comes from build/). It fails on a skip other than a
+# platform one itself; its skipped tests are read again for the summary.
 armhf_start=$SECONDS
 if scripts/test-armhf.sh build; then armhf_result=passed; else armhf_result=FAILED; failed=1; fi
 summary+=("armhf build (tests under qemu-arm): ${armhf_result} in $((SECONDS - armhf_start)) s")
+list_skipped "armhf build" build-armhf/ctest-results.xml
 
 echo
 echo "=== Summary"
 for line in "${summary[@]}"; do echo "  $line"; done
+echo "=== Skipped tests (only platform skips are allowed)"
+for line in "${skipped[@]}"; do echo "  $line"; done
 exit $failed

@@ -14,12 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "PlatformSkip.h"
 #include "SanitizerBuild.h"
 
 namespace {
 
 #ifdef KORDAL_SANITIZER_BUILD
-#define SKIP_IN_SANITIZER_BUILD() GTEST_SKIP() << "sanitizer builds keep the sanitizer's own operator new"
+#define SKIP_IN_SANITIZER_BUILD() KORDAL_PLATFORM_SKIP() << "sanitizer builds keep the sanitizer's own operator new"
 #else
 #define SKIP_IN_SANITIZER_BUILD()
 #endif
@@ -149,7 +150,8 @@ TEST(PageHeap, ThreadsShareItSafely)
 {
     SKIP_IN_SANITIZER_BUILD();
 #ifdef KORDAL_UNDER_EMULATOR
-    GTEST_SKIP() << "qemu-arm's user-mode emulation crashes on starting a thread here (even a bare std::thread)";
+    KORDAL_PLATFORM_SKIP()
+        << "qemu-arm's user-mode emulation crashes on starting a thread here (even a bare std::thread)";
 #endif
     auto work = [](unsigned id, bool* ok) {
         std::vector<std::pair<void*, size_t>> blocks;

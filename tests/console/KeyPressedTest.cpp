@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "ConsoleRun.h"
+#include "PlatformSkip.h"
 
 using namespace console_test;
 
@@ -99,12 +100,15 @@ protected:
 };
 
 // Ends a test whose pushed bytes could not be checked as skipped, with the
-// reason, once its replies have been checked.
-#define SKIP_WHERE_PUSHES_UNCHECKED()                                                    \
-    do {                                                                                 \
-        if (!m_pushWorks)                                                                \
-            GTEST_SKIP() << "the kernel refuses TIOCSTI here (dev.tty.legacy_tiocsti=0 " \
-                            "or no CAP_SYS_ADMIN): the pushed bytes were not checked";   \
+// reason, once its replies have been checked: without root a missing
+// privilege, as root the platform's refusal.
+#define SKIP_WHERE_PUSHES_UNCHECKED()                                                                    \
+    do {                                                                                                 \
+        if (!m_pushWorks && geteuid() != 0)                                                              \
+            GTEST_SKIP() << "needs root (CAP_SYS_ADMIN) for TIOCSTI: the pushed bytes were not checked"; \
+        if (!m_pushWorks)                                                                                \
+            KORDAL_PLATFORM_SKIP() << "this kernel or emulator refuses TIOCSTI even to root: "           \
+                                      "the pushed bytes were not checked";                               \
     } while (0)
 
 struct KeyCase {

@@ -1,6 +1,7 @@
 // A save that fails or is killed leaves the old file whole.
 #include "CPelmar.h"
 #include "PelmarTestSupport.h"
+#include "PlatformSkip.h"
 
 #include <algorithm>
 #include <csignal>
@@ -47,7 +48,7 @@ int Fail(const char* what)
 
 TEST(PelmarSave, FailedSaveReturnsErrorAndKeepsTheOldFile)
 {
-    if (!ForkWorks()) GTEST_SKIP() << "no child processes under this emulator";
+    if (!ForkWorks()) KORDAL_PLATFORM_SKIP() << "no child processes under this emulator";
     struct Case {
         const char* name;
         // Runs in the child before the old file is written (mounts) and after (limits).
@@ -68,6 +69,7 @@ TEST(PelmarSave, FailedSaveReturnsErrorAndKeepsTheOldFile)
          }},
     };
     const std::string old = ToCp866("[General Options]\nwork_mode=1\n");
+    std::string skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir scratch;
@@ -88,11 +90,12 @@ TEST(PelmarSave, FailedSaveReturnsErrorAndKeepsTheOldFile)
             return 0;
         });
         if (rc == SKIPPED) {
-            std::printf("skipped \"%s\": no private mount namespace here\n", c.name);
+            skipped += std::string(skipped.empty() ? "" : ", ") + c.name;
             continue;
         }
         EXPECT_EQ(0, rc);
     }
+    if (!skipped.empty()) GTEST_SKIP() << "not set up here (a private mount namespace needs root): " << skipped;
 }
 
 TEST(PelmarSave, ImpossiblePathsFailWithoutTouchingAnything)
@@ -115,7 +118,7 @@ TEST(PelmarSave, ImpossiblePathsFailWithoutTouchingAnything)
 // moments; the file always holds one of them whole.
 TEST(PelmarSave, KilledSaveNeverLeavesATornFile)
 {
-    if (!ForkWorks()) GTEST_SKIP() << "no child processes under this emulator";
+    if (!ForkWorks()) KORDAL_PLATFORM_SKIP() << "no child processes under this emulator";
     ScratchDir dir;
     const std::string path = dir / "kordal.ini";
     CPelmar a = BigModel(path, 300, "a");

@@ -26,13 +26,16 @@ SERVE_SCRIPT = os.path.join(SOURCE_DIR, "scripts", "serve-module.sh")
 
 # Exit status that ctest reads as "skipped" (SKIP_RETURN_CODE).
 SKIP = 77
+# Starts the reason of a skip that the build or platform forbids; the test
+# command fails on any other skip (scripts/skipped-tests.py).
+PLATFORM_MARKER = "[platform] "
 
 REQUEST_TIMEOUT = 20      # seconds per request
 START_TIMEOUT = 20        # seconds for the server to answer
 
 
-def skip(reason):
-    print("SKIPPED: " + reason)
+def skip(reason, platform=False):
+    print("SKIPPED: " + (PLATFORM_MARKER if platform else "") + reason)
     sys.exit(SKIP)
 
 
@@ -268,7 +271,7 @@ def args(argv):
         sys.exit(2)
     if os.environ.get("KORDAL_SANDBOX_EMULATOR") or os.environ.get("KORDAL_SERVED_CROSS"):
         skip("the served tests run the host's lighttpd, which starts the CGIs itself and cannot start "
-             "cross-built ones; they run in the host and sanitizer builds")
+             "cross-built ones; they run in the host and sanitizer builds", platform=True)
     return argv[1], argv[2], argv[3]
 
 
