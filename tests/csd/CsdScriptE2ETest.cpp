@@ -84,7 +84,7 @@ bool HaveNode()
 std::vector<std::string> RunApply(const std::string& section, const std::map<std::string, std::string>& values,
                                   const std::string& summaryId)
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("csd-apply-" + std::to_string(::getpid()));
+    const fs::path dir = fs::path(KORDAL_SANDBOX_WORK) / ("csd-apply-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "apply.js") << ApplyScript();
     std::ofstream(dir / "harness.js") << kHarness;
