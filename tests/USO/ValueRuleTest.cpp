@@ -271,12 +271,14 @@ TEST(ValueRule, AgreesWithThePatterns)
     }
 }
 
-// A value of request size is read at once: a rule with 16 MiB of digits, and
-// 16 MiB of digits alone (no rule; the patterns took time growing with the
-// square of the length to find that).
-TEST(ValueRule, LongValuesAreReadPromptly)
+// Reads three values of n digits each: a rule with the digits as its start,
+// the digits alone (no rule) and a rule starting with the digits, a point and
+// the digits again; numbers the first device of the two rules. Returns how
+// long that took.
+std::chrono::steady_clock::duration ReadLongValues(size_t n)
 {
-    const std::string digits(16u << 20, '7');
+    SCOPED_TRACE(std::to_string(n) + " digits");
+    const std::string digits(n, '7');
     const std::map<std::string, std::string> params = {
         {"paramname1", "rule"}, {"value1", digits + "++1"}, {"paramname2", "plain"},
         {"value2", digits},     {"paramname3", "point"},    {"value3", digits + "." + digits + "--"}};
@@ -286,10 +288,8 @@ TEST(ValueRule, LongValuesAreReadPromptly)
     const std::string first = NextRuleValue(rules["rule"]);
     const std::string second = NextRuleValue(rules["point"]);
     const auto elapsed = std::chrono::steady_clock::now() - begin;
-    EXPECT_LT(elapsed, kordal_test::Scaled(std::chrono::seconds(2)))
-        << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
 
-    ASSERT_EQ(3u, rules.size());
+    EXPECT_EQ(3u, rules.size());
     EXPECT_EQ(RULE_INCREMENT, rules["rule"].kind);
     EXPECT_TRUE(rules["rule"].start == digits);
     EXPECT_EQ("1", rules["rule"].step);
@@ -300,6 +300,19 @@ TEST(ValueRule, LongValuesAreReadPromptly)
     EXPECT_EQ(2 * digits.size() + 1, rules["point"].start.size());
     EXPECT_EQ("1", rules["point"].step);
     EXPECT_EQ("inf", second);
+    return elapsed;
+}
+
+// Values of request size (16 MiB) are read right, and values of a megabyte at
+// once: the patterns that read them before took time growing with the square
+// of the length until their match limit stopped them, minutes for a megabyte.
+// The time is taken on the megabyte: the larger values are a hundred
+// megabytes to copy, which a busy machine slows too much to tell apart.
+TEST(ValueRule, LongValuesAreReadPromptly)
+{
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(ReadLongValues(1u << 20));
+    ASSERT_LT(elapsed.count(), kordal_test::Scaled(std::chrono::seconds(5)).count()) << "milliseconds";
+    ReadLongValues(16u << 20);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The regex layer: whole-string and searching matches, groups, limits.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "Regexp.h"
@@ -93,17 +92,25 @@ TEST(CommonRegexp, IgnoreCaseAndBadPattern)
     EXPECT_FALSE(bad.Match("x").IsMatched());
 }
 
+// A match gives up after a bounded amount of work, and that is no match. The
+// engine counts the work in steps, so the bound holds however busy the
+// machine: "(a+)+b|a+c" tries every split of the a's before its second branch
+// matches, 160 thousand steps for sixteen a's (a match) and 2.6 million for
+// twenty, past the bound. The library's own bound of ten million steps would
+// let them match, and without any bound "(a+)+b" below runs for hours.
 TEST(CommonRegexp, CatastrophicPatternGivesUpQuickly)
 {
-    const auto start = std::chrono::steady_clock::now();
+    CRegexpT<char> splits("(a+)+b|a+c");
+    EXPECT_TRUE(splits.MatchExact(std::string(16, 'a') + "c").IsMatched());
+    ASSERT_FALSE(splits.MatchExact(std::string(20, 'a') + "c").IsMatched())
+        << "the match ran past the bound on its steps";
+
     CRegexpT<char> re("(a+)+b");
     const std::string text = std::string(40, 'a') + "c b";
     EXPECT_FALSE(re.Match(text).IsMatched());
     EXPECT_FALSE(re.MatchExact(std::string(40, 'a') + "c").IsMatched());
     CRegexpT<char> nested("(.*?)*=(.*)x");
     EXPECT_FALSE(nested.MatchExact(std::string(5000, 'a') + "=" + std::string(5000, 'b')).IsMatched());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0);
 }
 
 }  // namespace

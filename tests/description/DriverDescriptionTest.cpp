@@ -10,6 +10,7 @@
 #include "CIfaceDescriptionParser.h"
 #include "DescriptionFiles.h"
 #include "DriverProbe.h"
+#include "TimeScale.h"
 
 using description_test::DriverProbe;
 using description_test::Fixture;
@@ -138,7 +139,8 @@ TEST(DriverDescriptionLoad, MissingFileLeavesNoDriver)
 // The drivers directory itself, opened when type and protocol are empty.
 TEST(DriverDescriptionLoad, DirectoryEndsAsAnUnopenableFile)
 {
-    alarm(10);  // a reading loop that never ends fails the test instead of hanging it
+    // A reading loop that never ends fails the test instead of hanging it.
+    alarm(static_cast<unsigned>(10 * kordal_test::TimeoutScale()));
     std::string dir = WorkDir() + "/";
     std::string empty;
     DriverProbe perDriver(dir), old(dir);

@@ -8,6 +8,7 @@
 
 #include "DriverSectionName.h"
 #include "Regexp.h"
+#include "TimeScale.h"
 
 using Kordal::ParseDeviceSectionName;
 using Kordal::ParseDriverSectionName;
@@ -119,18 +120,23 @@ TEST(DriverSectionName, AgreesWithThePattern)
 }
 
 // A query-sized text full of parentheses is read at once and keeps its result.
+// Read by the pattern without a match limit, the text that does not match
+// takes time growing with the square of its length: over a minute.
 TEST(DriverSectionName, LongTextsAreReadPromptly)
 {
     std::string text;
     for (int k = 0; k < 200000; ++k) text += "((()";
+    const std::string matching = text + ")Channel7", unmatched = text + "(Channel7", device = "USO1" + matching;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Driver(text + ")Channel7").chanel, "7");
-    EXPECT_FALSE(Driver(text + "(Channel7").matched);
-    EXPECT_EQ(Device("USO1" + text + ")Channel7").uso, "1");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    const Parts long1 = Driver(text + ")Channel7");
+    const Parts long1 = Driver(matching), long2 = Driver(unmatched), long3 = Device(device);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(elapsed.count(), kordal_test::Scaled(std::chrono::seconds(5)).count()) << "milliseconds";
+    EXPECT_EQ(long1.chanel, "7");
     EXPECT_TRUE(long1.type == text.substr(0, text.size() - 2));
     EXPECT_EQ(long1.protocol, ")");
+    EXPECT_FALSE(long2.matched);
+    EXPECT_EQ(long3.uso, "1");
 }
 
 }  // namespace

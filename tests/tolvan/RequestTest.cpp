@@ -1,12 +1,15 @@
 // Decoding a query into the parameter map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include "CCgiRequest.h"
 #include "TestIo.h"
@@ -156,34 +159,66 @@ TEST(TolvanRequest, UnencodeStaysWithinItsBuffers)
     }
 }
 
-// A megabyte of request is decoded in bounded time and memory.
+// Queries of about n bytes each: many short pairs, one long value, a value
+// of encoded "&", and pathological pieces (no "=", a huge name, only
+// separators, only "%").
+std::vector<std::string> LongQueries(std::size_t n)
+{
+    std::string many;
+    for (int i = 0; many.size() < n; ++i) many += "k" + std::to_string(i % 5000) + "=%41+&";
+    std::string amps = "v=";
+    for (std::size_t i = 0; i < n / 4; ++i) amps += "%26";
+    const std::string odd = std::string(n, 'n') + "&" + std::string(n, 'm') + "=1&" + std::string(n, '&') +
+                            std::string(n, '%') + "&z=%0A" + std::string(n, 'q');
+    return {many, "v=" + std::string(n, 'x') + "&w=1", amps + "&w=1", odd};
+}
+
+// Megabyte queries are decoded right.
 TEST(TolvanRequest, MegabyteQueries)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> queries = LongQueries(1u << 20);
+    CCgiRequest many(queries[0]), big(queries[1]), amps(queries[2]), odd(queries[3]);
+    EXPECT_EQ(many.params.size(), 5000u);
+    EXPECT_EQ(many.params["k42"], "A+");
+    EXPECT_EQ(big.params["v"].size(), 1u << 20);
+    EXPECT_EQ(big.params["w"], "1");
+    EXPECT_EQ(amps.params["v"], std::string(1u << 18, '&'));
+    EXPECT_EQ(amps.params["w"], "1");
+    EXPECT_EQ(odd.params.count("z"), 0u);
+}
 
-    std::string many;
-    for (int i = 0; many.size() < (1u << 20); ++i) many += "k" + std::to_string(i % 5000) + "=%41+&";
-    CCgiRequest r1(many);
-    EXPECT_EQ(r1.params.size(), 5000u);
-    EXPECT_EQ(r1.params["k42"], "A+");
+// The processor time this thread has taken, which time spent waiting for a
+// processor does not add to.
+std::chrono::nanoseconds ThreadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
-    CCgiRequest r2("v=" + std::string(1u << 20, 'x') + "&w=1");
-    EXPECT_EQ(r2.params["v"].size(), 1u << 20);
-    EXPECT_EQ(r2.params["w"], "1");
+// The processor time decoding the queries takes: the least of three runs.
+std::chrono::nanoseconds DecodingTime(const std::vector<std::string>& queries)
+{
+    auto least = std::chrono::nanoseconds::max();
+    for (int run = 0; run < 3; ++run) {
+        const auto start = ThreadTime();
+        for (const std::string& query : queries) CCgiRequest request(query);
+        least = std::min(least, ThreadTime() - start);
+    }
+    return least;
+}
 
-    std::string amps = "v=";
-    for (int i = 0; i < (1 << 18); ++i) amps += "%26";
-    CCgiRequest r4(amps + "&w=1");
-    EXPECT_EQ(r4.params["v"], std::string(1u << 18, '&'));
-    EXPECT_EQ(r4.params["w"], "1");
-
-    // Pathological pieces: no "=", a huge name, only separators, only "%".
-    CCgiRequest r3(std::string(1u << 20, 'n') + "&" + std::string(1u << 20, 'm') + "=1&" + std::string(1u << 20, '&') +
-                   std::string(1u << 20, '%') + "&z=%0A" + std::string(1u << 20, 'q'));
-    EXPECT_EQ(r3.params.count("z"), 0u);
-
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 90.0);  // generous: a quadratic walk would take hours
+// Decoding time grows in step with the query: sixteen times the text takes
+// about sixteen times as long, where a walk growing with the square of the
+// length (splitting each piece off the front of the rest, say, which takes
+// over a minute on the megabyte queries) takes some 256 times as long. Both
+// sizes are timed in one run, in processor time, so neither a busy machine
+// nor a slow build moves the ratio much.
+TEST(TolvanRequest, DecodingTimeGrowsWithTheQuery)
+{
+    const auto small = DecodingTime(LongQueries(1u << 14));
+    const auto large = DecodingTime(LongQueries(1u << 18));
+    EXPECT_LT(large.count(), 64 * small.count()) << "nanoseconds: the large queries, 64 times the small";
 }
 
 }  // namespace

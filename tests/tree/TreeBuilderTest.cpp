@@ -10,6 +10,7 @@
 #include "CDriversDescriptionParser.h"
 #include "CTree.h"
 #include "CTreeBuilder.h"
+#include "TimeScale.h"
 #include "TreeMarkup.h"
 #include "TreeOutline.h"
 #include "TreeWorkDir.h"
@@ -207,16 +208,22 @@ TEST_F(TreeBuilder, PortNumbersAtTheLimits)
               "serial com=-2147483648 Channel4 last absent\n");
 }
 
-// A huge device count costs only the device sections present (serial, TCP)
-// or stops at 99999 devices (UDP).
+// A huge device count costs only the device sections present (serial, TCP):
+// looking up every number up to 2^31 - 1 takes minutes. UDP stops at 99999
+// devices.
 TEST_F(TreeBuilder, HugeDeviceCountIsBounded)
 {
-    auto start = std::chrono::steady_clock::now();
-    std::string outline = Build(
+    Pelmar::SECTIONS tcp = Model(
         "[Channel1 tcp]\nIP_addr_remote=a\nIP_port=1\n"
         "[Options Channel1]\ntype_USO=M\ntype_protocol=RTU\nquan_USO=2147483647\n"
         "[Options USO7 Channel1]\nx=1\n");
-    EXPECT_EQ(outline, "--\ntcp a;1\n  M(RTU) Channel1 '(Modbus RTU)'\n    USO7M(RTU)Channel1\n");
+    CTree tcpTree;
+    const auto start = std::chrono::steady_clock::now();
+    CTreeBuilder(tcp, index, dev).Build(tcpTree, {});
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(elapsed.count(), kordal_test::Scaled(std::chrono::seconds(5)).count()) << "milliseconds";
+    EXPECT_EQ(Outline(tcpTree), "--\ntcp a;1\n  M(RTU) Channel1 '(Modbus RTU)'\n    USO7M(RTU)Channel1\n");
 
     Pelmar::SECTIONS sections = Model(
         "[Channel1 udp]\nIP_addr_remote=a\nIP_port_remote=1\nIP_port_local=1\n"
@@ -226,7 +233,6 @@ TEST_F(TreeBuilder, HugeDeviceCountIsBounded)
     CTreeNode* driver = tree.children.back()->children.front()->children.front();
     ASSERT_EQ(driver->children.size(), 99999u);
     EXPECT_EQ(driver->children.back()->section, "USO99999M(RTU)Channel1");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 // Network endpoints keep the order in which their first channel appears,
