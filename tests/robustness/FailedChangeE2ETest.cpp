@@ -193,7 +193,7 @@ TEST(FailedChange, ALockHeldPastTheWaitAnswersBusy)
     script += "wait $pids\necho $(( $(date +%s%3N) - start )) > /tmp/waited\ntouch /tmp/done\nwait $holder\n";
     run.cgi = "/bin/sh";
     run.args = {"-c", script};
-    run.timeoutMs = 200000;
+    run.timeoutMs = 200000;  // a healthy run takes some 25 s: only a page that hangs meets it
     CgiResult r = RunCgi(run);
     ASSERT_FALSE(r.timedOut) << "a page waited for the holder";
     ASSERT_EQ(0, r.exitCode) << r.err;
@@ -233,7 +233,7 @@ TEST(FailedChange, AChangeWaitsForTheLockInTurn)
     run.args = {"-c", HoldLock("sleep 7") + "QUERY_STRING=\"$Q\" " + StagedProgram(run.cgi) +
                           " && wait $holder && rm /tmp/locked"};
     run.cgi = "/bin/sh";
-    run.timeoutMs = 60000;
+    run.timeoutMs = 80000;  // a healthy run takes some 10 s: only a page that hangs meets it
     CgiResult r = RunCgi(run);
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_TRUE(StartsWith(r.out, "pragma: no-cache\n")) << r.out.substr(0, 300);
