@@ -8,6 +8,10 @@
 // whatever mask the program was started with, and the mask and the signal's
 // old action come back afterwards. The timer repeats, so a signal that comes
 // before flock has begun to wait cannot leave it waiting for good.
+//
+// When no timer can be made (timer_create fails, e.g. when the process may
+// queue no signal, RLIMIT_SIGPENDING at 0) the wait tries the lock at short
+// steps until the deadline instead; waiters that try have no turn.
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -18,6 +22,12 @@
 namespace LockWait {
 
 inline constexpr long REPEAT_NS = 50000000L;  // 50 ms
+
+// Without a timer the wait tries the lock every STEP_MS. A change holds it
+// for milliseconds: a try every 20 ms takes it soon after it is freed, with
+// no delay a person notices, and the 1000 tries of a 20 s wait cost the
+// controller next to nothing.
+inline constexpr long STEP_MS = 20;
 
 // The signal of the wait's timer.
 inline int Signal()
@@ -44,6 +54,21 @@ inline bool FlockUntil(int fd, long long deadline)
     }
 }
 
+// Tries the lock every STEP_MS until it is had, a failure other than a
+// busy lock, or the deadline. A signal of the caller's only ends a step early.
+inline bool TryUntil(int fd, long long deadline)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        const long long left = deadline - NowMs();
+        if (left <= 0) return false;
+        const long ms = left < STEP_MS ? static_cast<long>(left) : STEP_MS;
+        const struct timespec step = {0, ms * 1000000L};
+        ::nanosleep(&step, nullptr);
+    }
+}
+
 // Arms timer to fire after timeoutMs, then every REPEAT_NS.
 inline bool Arm(timer_t timer, int timeoutMs)
 {
@@ -64,9 +89,9 @@ inline bool TimedFlock(int fd, int timeoutMs, const sigset_t& signal)
     struct sigevent event = {};
     event.sigev_notify = SIGEV_SIGNAL;
     event.sigev_signo = Signal();
-    timer_t timer;
-    if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return false;
     const long long deadline = NowMs() + timeoutMs;
+    timer_t timer;
+    if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return TryUntil(fd, deadline);
     bool locked = false;
     if (Arm(timer, timeoutMs)) {
         ::pthread_sigmask(SIG_UNBLOCK, &signal, nullptr);

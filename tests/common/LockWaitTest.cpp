@@ -1,18 +1,22 @@
 // The timed flock: its deadline holds whatever signal mask and timers the
-// caller has, the caller's own timer fires on time, and the mask and the
-// signal actions are left as they were.
+// caller has, the caller's own timer fires during the wait, and the mask and
+// the signal actions are left as they were; all of it with the wait's own
+// timer and without one (the process may queue no signal, so none can be made).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,15 +27,36 @@ namespace {
 
 using LockWait::NowMs;
 
-// Slow builds (sanitizers, emulation) stretch the upper time bounds.
-long Slack()
+// A healthy wait ends within a few hundred ms of when its lock is freed or
+// its deadline comes, loaded or emulated. Its upper bound stands 20 times
+// past that; a fault it guards (a wait that lasts until the holder ends, or
+// until a deadline it should never reach) is put 10 times past the bound.
+long long Bound()
 {
-    return kordal_test::Scaled(std::chrono::seconds(1)).count();
+    return kordal_test::Scaled(std::chrono::seconds(6)).count();
+}
+
+int Far()
+{
+    return static_cast<int>(10 * Bound());
+}
+
+enum class Timer { Own, None };
+
+const char* Name(Timer timer)
+{
+    return timer == Timer::Own ? "WithItsTimer" : "WithoutATimer";
+}
+
+void PrintTo(Timer timer, std::ostream* out)
+{
+    *out << Name(timer);
 }
 
 // A directory of the test's own to lock, and another process that holds
-// its lock for a while.
-class LockWaitTest : public ::testing::Test {
+// its lock for a while. With Timer::None the process may queue no signal
+// (RLIMIT_SIGPENDING at 0, restored afterwards), so the wait gets no timer.
+class LockWaitTest : public ::testing::TestWithParam<Timer> {
 protected:
     void SetUp() override
     {
@@ -40,6 +65,14 @@ protected:
         std::filesystem::create_directories(dir);
         fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(fd, 0) << dir;
+        if (GetParam() == Timer::None) {
+            ASSERT_EQ(0, ::getrlimit(RLIMIT_SIGPENDING, &oldLimit));
+            struct rlimit none = oldLimit;
+            none.rlim_cur = 0;
+            ASSERT_EQ(0, ::setrlimit(RLIMIT_SIGPENDING, &none));
+            limited = true;
+            if (TimerCanBeMade()) GTEST_SKIP() << "timer_create works with RLIMIT_SIGPENDING at 0 on this kernel";
+        }
     }
     void TearDown() override
     {
@@ -48,6 +81,18 @@ protected:
             ::waitpid(holder, nullptr, 0);
         }
         if (fd >= 0) ::close(fd);
+        if (limited) ::setrlimit(RLIMIT_SIGPENDING, &oldLimit);
+    }
+
+    static bool TimerCanBeMade()
+    {
+        struct sigevent event = {};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = LockWait::Signal();
+        timer_t timer;
+        if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return false;
+        ::timer_delete(timer);
+        return true;
     }
 
     // Returns once another process holds the lock, which it keeps for ms.
@@ -60,7 +105,9 @@ protected:
         if (holder == 0) {
             const int own = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
             if (own < 0 || ::flock(own, LOCK_EX) != 0 || ::write(ready[1], "x", 1) != 1) ::_exit(1);
-            ::usleep(ms * 1000);
+            struct timespec left = {ms / 1000, (ms % 1000) * 1000000L};
+            while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+            }
             ::_exit(0);
         }
         ::close(ready[1]);
@@ -72,6 +119,8 @@ protected:
     std::string dir;
     int fd = -1;
     pid_t holder = 0;
+    struct rlimit oldLimit = {};
+    bool limited = false;
 };
 
 bool Blocked(int signo)
@@ -88,22 +137,24 @@ bool Pending(int signo)
     return sigismember(&pending, signo) == 1;
 }
 
-TEST_F(LockWaitTest, TakesAFreeLockOrOneFreedDuringTheWait)
+// A lock freed during the wait is taken then, not at the deadline.
+TEST_P(LockWaitTest, TakesAFreeLockOrOneFreedDuringTheWait)
 {
     EXPECT_TRUE(LockWithin(fd, 1000));
     ::flock(fd, LOCK_UN);
 
-    HoldFor(150);
+    HoldFor(300);
     const long long start = NowMs();
-    EXPECT_TRUE(LockWithin(fd, 20000));
-    EXPECT_LT(NowMs() - start, Slack());
+    EXPECT_TRUE(LockWithin(fd, Far()));
+    EXPECT_LT(NowMs() - start, Bound());
 }
 
 // A server may start the program with SIGALRM or any other signal blocked;
-// the mask comes back as it was, with no signal of the wait left pending.
-TEST_F(LockWaitTest, EndsAtTheDeadlineWhateverTheMask)
+// the wait ends at its deadline, not when the holder ends, and the mask
+// comes back as it was, with no signal of the wait left pending.
+TEST_P(LockWaitTest, EndsAtTheDeadlineWhateverTheMask)
 {
-    HoldFor(8000);
+    HoldFor(Far());
     const int own = LockWait::Signal();
     struct sigaction before;
     ::sigaction(own, nullptr, &before);
@@ -127,7 +178,7 @@ TEST_F(LockWaitTest, EndsAtTheDeadlineWhateverTheMask)
 
         EXPECT_FALSE(locked) << m.first;
         EXPECT_GE(took, 200) << m.first;
-        EXPECT_LT(took, 200 + Slack()) << m.first;
+        EXPECT_LT(took, Bound()) << m.first;
         EXPECT_EQ(sigismember(&mask, SIGALRM) == 1, alarmBlocked) << m.first;
         EXPECT_EQ(sigismember(&mask, own) == 1, ownBlocked) << m.first;
         EXPECT_FALSE(ownPending) << m.first;
@@ -139,20 +190,27 @@ TEST_F(LockWaitTest, EndsAtTheDeadlineWhateverTheMask)
 
 volatile sig_atomic_t alarms = 0;
 long long firstAlarmMs = 0;
+pid_t freedAtThirdAlarm = 0;
 
 void CountAlarm(int)
 {
-    if (alarms++ == 0) firstAlarmMs = NowMs();
+    if (alarms == 0) firstAlarmMs = NowMs();
+    if (++alarms == 3) ::kill(freedAtThirdAlarm, SIGKILL);
 }
 
-// The caller's interval timer on ITIMER_REAL fires on time during the wait
-// and runs the caller's handler; its signals do not end the wait early, and
-// the timer runs on afterwards as the caller set it.
-TEST_F(LockWaitTest, TheCallersTimerFiresOnTime)
+// The caller's interval timer on ITIMER_REAL fires during the wait and runs
+// the caller's handler, whose third run frees the lock: so the wait takes the
+// lock only if the timer fired on time, and its signals did not end the wait
+// early. A timer held back to the end of the wait, or lost, leaves the wait
+// to its far deadline. The timer runs on afterwards as the caller set it.
+TEST_P(LockWaitTest, TheCallersTimerFiresDuringTheWait)
 {
-    HoldFor(8000);
+    HoldFor(2 * Far());
+    alarms = 0;
+    firstAlarmMs = 0;
+    freedAtThirdAlarm = holder;
     struct sigaction count = {}, oldAction;
-    count.sa_handler = CountAlarm;  // no SA_RESTART: each signal interrupts the flock
+    count.sa_handler = CountAlarm;  // no SA_RESTART: each signal interrupts the wait
     sigemptyset(&count.sa_mask);
     ASSERT_EQ(0, ::sigaction(SIGALRM, &count, &oldAction));
     struct itimerval timer = {};
@@ -161,7 +219,7 @@ TEST_F(LockWaitTest, TheCallersTimerFiresOnTime)
     const long long start = NowMs();
     ASSERT_EQ(0, ::setitimer(ITIMER_REAL, &timer, nullptr));
 
-    const bool locked = LockWithin(fd, 450);
+    const bool locked = LockWithin(fd, Far());
     const long long took = NowMs() - start;
     const int during = alarms;
     struct itimerval after;
@@ -170,13 +228,17 @@ TEST_F(LockWaitTest, TheCallersTimerFiresOnTime)
     ::setitimer(ITIMER_REAL, &off, nullptr);
     ::sigaction(SIGALRM, &oldAction, nullptr);
 
-    EXPECT_FALSE(locked);
-    EXPECT_GE(took, 450);
-    EXPECT_GE(during, 2);
-    EXPECT_GE(firstAlarmMs - start, 100);
-    EXPECT_LT(firstAlarmMs - start, 100 + Slack() / 4);
+    EXPECT_TRUE(locked);
+    EXPECT_GE(during, 3);
+    if (during > 0) {
+        EXPECT_GE(firstAlarmMs - start, 100);  // not before it was due
+    }
+    EXPECT_LT(took, Bound());
     EXPECT_EQ(100000, after.it_interval.tv_usec);
     EXPECT_TRUE(after.it_value.tv_sec != 0 || after.it_value.tv_usec != 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Wait, LockWaitTest, ::testing::Values(Timer::Own, Timer::None),
+                         [](const ::testing::TestParamInfo<Timer>& info) { return std::string(Name(info.param)); });
 
 }  // namespace

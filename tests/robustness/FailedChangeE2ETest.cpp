@@ -141,11 +141,11 @@ TEST(FailedChange, ASettingsDirectoryThatCannotBeOpenedAnswersFailed)
     }
 }
 
-// The shell commands that hold the settings lock for seconds, from when
-// /tmp/locked appears.
-std::string HoldLock(int seconds)
+// The shell commands that take the settings lock and hold it while the shell
+// commands holding run; they go on once /tmp/locked shows it is held.
+std::string HoldLock(const std::string& holding)
 {
-    return "flock -x /plx/settings -c 'touch /tmp/locked; sleep " + std::to_string(seconds) +
+    return "flock -x /plx/settings -c 'touch /tmp/locked; " + holding +
            "' & holder=$!\n"
            "while [ ! -e /tmp/locked ]; do sleep 0.05; done\n";
 }
@@ -157,37 +157,47 @@ std::string Launched(const std::string& how, const std::string& cgi)
     return kordal_test::ShellLauncher() + "'" + ROBUSTNESS_SIGNAL_LAUNCHER + "' " + how + " -- " + StagedProgram(cgi);
 }
 
-// Every change at once while another holds the lock for longer than the
-// wait: each gives up after about 20 seconds with the busy status, and so
-// does each when the server starts it with SIGALRM and the real-time signals
-// blocked. A change whose caller runs a timer of its own, due within the
-// wait, is ended by that timer on time (SIGALRM's default action).
+// Every change at once while another holds the lock until they have all
+// ended: each gives up after its 20 seconds with the busy status, and so does
+// each when the server starts it with SIGALRM and the real-time signals
+// blocked. A page that waited for the holder would never end, and the run's
+// limit ends the test. A change whose caller runs a timer of its own, due
+// within the wait, is ended by that timer (SIGALRM's default action) before
+// the others give up: it starts 7 s after them, its timer due in 5 s, so on
+// time it ends some 8 s before their deadline, while held back to the end of
+// its own wait it would end 7 s or more after it.
 TEST(FailedChange, ALockHeldPastTheWaitAnswersBusy)
 {
     const std::vector<const SweepRequest*> rows = Changes();
     CgiRun run = BaseRun(*rows.front());
-    std::string script = "mkdir /tmp/out /tmp/err /tmp/blocked /tmp/blockederr || exit 97\n" + HoldLock(60) +
-                         "start=$(date +%s)\npids=\n";
+    std::string script = "mkdir /tmp/out /tmp/err /tmp/blocked /tmp/blockederr /tmp/early || exit 97\n" +
+                         HoldLock("while [ ! -e /tmp/done ]; do sleep 0.1; done") + "start=$(date +%s%3N)\npids=\n";
+    // A page that ends before the alarmed one leaves a mark in /tmp/early.
+    const auto inBackground = [](const std::string& page, const std::string& out, const std::string& err,
+                                 const std::string& mark) {
+        return "( " + page + " > " + out + " 2> " + err + "; [ -e /tmp/alarmed ] || touch /tmp/early/" + mark +
+               " ) &\npids=\"$pids $!\"\n";
+    };
+    script += "( sleep 7; s=$(date +%s%3N); QUERY_STRING=\"$Q0\" " +
+              Launched("alarm 5000", rows.front()->program->cgi) +
+              " > /dev/null 2>&1; echo $? $(( $(date +%s%3N) - s )) > /tmp/alarmed ) &\npids=\"$pids $!\"\n";
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string n = std::to_string(i);
         const std::string query = "QUERY_STRING=\"$Q" + n + "\" ";
         run.env["Q" + n] = Query(rows[i]->base);
-        script += "( " + query + StagedProgram(rows[i]->program->cgi) + " > /tmp/out/" + n + " 2> /tmp/err/" + n +
-                  " ) &\npids=\"$pids $!\"\n";
-        script += "( " + query + Launched("block", rows[i]->program->cgi) + " > /tmp/blocked/" + n +
-                  " 2> /tmp/blockederr/" + n + " ) &\npids=\"$pids $!\"\n";
+        script +=
+            inBackground(query + StagedProgram(rows[i]->program->cgi), "/tmp/out/" + n, "/tmp/err/" + n, "out" + n);
+        script += inBackground(query + Launched("block", rows[i]->program->cgi), "/tmp/blocked/" + n,
+                               "/tmp/blockederr/" + n, "blocked" + n);
     }
-    script += "( s=$(date +%s%3N); QUERY_STRING=\"$Q0\" " + Launched("alarm 5000", rows.front()->program->cgi) +
-              " > /dev/null 2>&1; echo $? $(( $(date +%s%3N) - s )) > /tmp/alarmed ) &\npids=\"$pids $!\"\n";
-    script += "wait $pids\necho $(( $(date +%s) - start )) > /tmp/waited\nkill $holder\nrm /tmp/locked\n";
+    script += "wait $pids\necho $(( $(date +%s%3N) - start )) > /tmp/waited\ntouch /tmp/done\nwait $holder\n";
     run.cgi = "/bin/sh";
     run.args = {"-c", script};
-    run.timeoutMs = 90000;
+    run.timeoutMs = 200000;  // a healthy run takes some 25 s: only a page that hangs meets it
     CgiResult r = RunCgi(run);
+    ASSERT_FALSE(r.timedOut) << "a page waited for the holder";
     ASSERT_EQ(0, r.exitCode) << r.err;
-    const long waited = std::stol(r.files["/tmp/waited"]);
-    EXPECT_GE(waited, 19);
-    EXPECT_LT(waited, 40);  // not until the holder ends
+    EXPECT_GE(std::stol(r.files["/tmp/waited"]), 19000);  // each page waited its 20 s
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string n = std::to_string(i);
         for (const std::string started : {"out", "blocked"}) {
@@ -196,16 +206,17 @@ TEST(FailedChange, ALockHeldPastTheWaitAnswersBusy)
             page.out = r.files["/tmp/" + started + "/" + n];
             page.err = r.files["/tmp/" + (started == "out" ? std::string("err") : "blockederr") + "/" + n];
             EXPECT_TRUE(AnsweredRefused(page, kordal_test::kBusy)) << rows[i]->name << " (" << started << ")";
+            EXPECT_EQ(0u, r.files.count("/tmp/early/" + started + n))
+                << rows[i]->name << " (" << started << ") ended before the alarmed page";
         }
     }
-    // Ended by SIGALRM (status 128 + 14) after about the 5 s it was due in.
+    // Ended by SIGALRM (status 128 + 14), not before the 5 s it was due in.
     std::istringstream alarmed(r.files["/tmp/alarmed"]);
     int status = -1;
     long tookMs = -1;
     alarmed >> status >> tookMs;
     EXPECT_EQ(128 + SIGALRM, status) << r.files["/tmp/alarmed"];
     EXPECT_GE(tookMs, 4900);
-    EXPECT_LT(tookMs, 10000);
     EXPECT_TRUE(FilesKept(run, r));
 }
 
@@ -219,10 +230,10 @@ TEST(FailedChange, AChangeWaitsForTheLockInTurn)
     ASSERT_NE(nullptr, quorvel);
     CgiRun run = BaseRun(*quorvel);
     run.env["Q"] = Query(quorvel->base);
-    run.args = {"-c",
-                HoldLock(7) + "QUERY_STRING=\"$Q\" " + StagedProgram(run.cgi) + " && wait $holder && rm /tmp/locked"};
+    run.args = {"-c", HoldLock("sleep 7") + "QUERY_STRING=\"$Q\" " + StagedProgram(run.cgi) +
+                          " && wait $holder && rm /tmp/locked"};
     run.cgi = "/bin/sh";
-    run.timeoutMs = 60000;
+    run.timeoutMs = 80000;  // a healthy run takes some 10 s: only a page that hangs meets it
     CgiResult r = RunCgi(run);
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_TRUE(StartsWith(r.out, "pragma: no-cache\n")) << r.out.substr(0, 300);
