@@ -3,6 +3,8 @@
 // kordal.ini compared to the byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "USOE2E.h"
 
 using namespace uso_test;
@@ -283,20 +285,35 @@ TEST(USOSave, StoresValuesTypedWithAmpersandAndEquals)
     EXPECT_EQ(Saved("addressUSO=1\nafter=1\nbar=x&y=\nfoo=7\ninit=AT&F=1\n"), KordalAfter(r));
 }
 
-// A group value as long as a request can carry (16 MiB of digits before "++1")
-// is read at once, not in time growing with its square, and numbers the
-// devices. Sent as POST.
+// A group value of half a megabyte (512 KiB of digits before "++1") is read
+// at once and numbers the devices. Read by patterns, a value of digits took
+// work growing with the square of its length up to the engine's match limit,
+// which this length reaches: some 40 s of processor time, against a few
+// hundredths of a second read in one pass. The same request with its value
+// as one digit and the digits in another parameter tells the work of reading
+// the request in this build: the value may take thirty times that (at least
+// 1 s: the limit counts whole seconds), counted in processor time, which a
+// busy machine does not stretch. The run limit only guards a hang. Sent as POST.
 TEST(USOSave, GroupReadsARequestSizedValuePromptly)
 {
     const std::string head = "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=1&USO2=2&paramname1=n&value1=";
+    const std::string digits(512u << 10, '0');
     const std::string tail = "1%2B%2B1";
-    const std::string body = head + std::string((16u << 20) - 1024 - head.size() - tail.size(), '0') + tail;
-    kordal_test::CgiRun run = Post(kUSO, body, Fixture("save.ini"));
-    run.timeoutMs = 5000;
-    CgiResult r = RunCgi(run);
+    const std::string saved = Saved("addressUSO=1\nbar=b1\nfoo=7\nn=1\n", "addressUSO=2\nbar=b2\nn=2\n");
+
+    kordal_test::CgiRun reference = Post(kUSO, head + tail + "&digits=" + digits, Fixture("save.ini"));
+    reference.timeoutMs = 120000;
+    CgiResult r = RunCgi(reference);
     ASSERT_TRUE(RanCleanly(r));
+    EXPECT_EQ(saved, KordalAfter(r));
+
+    kordal_test::CgiRun run = Post(kUSO, head + digits + tail, Fixture("save.ini"));
+    run.cpuLimitMs = std::max(1000L, 30 * r.cpuMs);
+    run.timeoutMs = 120000;
+    r = RunCgi(run);
+    ASSERT_TRUE(RanCleanly(r)) << "processor time limit " << run.cpuLimitMs << " ms";
     EXPECT_EQ(Frame(), r.out);
-    EXPECT_EQ(Saved("addressUSO=1\nbar=b1\nfoo=7\nn=1\n", "addressUSO=2\nbar=b2\nn=2\n"), KordalAfter(r));
+    EXPECT_EQ(saved, KordalAfter(r));
 }
 
 }  // namespace

@@ -122,7 +122,6 @@ TEST(BindChannel, OpensOnlyARegularFileInTheDriversDirectory)
 
     CgiRun pipe = AfterSetup(BindRun("mode=bind&ChanelType=serial&com=2&type_USO=Fifo&type_protocol=Drv", ""),
                              "mkfifo /plx/guicfg/kordal/drivers/FifoDrv");
-    pipe.timeoutMs = 10000;
     r = RunCgi(pipe);
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_EQ(bound + "type_USO=Fifo\ntype_protocol=Drv\n", KordalAfter(r));

@@ -130,25 +130,20 @@ const std::vector<SwitchCase> kSwitchCases = {
     {"query unset", nullptr, Answer::Unparsed, 5},
 };
 
+// Each case runs in a sandbox of its own, so that the run limit of each
+// stays far above its three requests however slow the build or busy the machine.
 TEST(ConsoleSwitch, AcceptsAndRefusesValues)
 {
-    std::vector<Step> steps;
     for (const SwitchCase& c : kSwitchCases) {
-        steps.push_back(Cgi("switchConsole.cgi", "console=5"));
+        SCOPED_TRACE(c.label);
         Step request = Cgi("switchConsole.cgi", c.query ? c.query : "");
         request.unsetQuery = c.query == nullptr;
-        steps.push_back(request);
-        steps.push_back(Cgi("getBuffer.cgi", ""));
-    }
-    Sequence seq = RunSteps(steps, NineConsoles());
-    ASSERT_EQ(steps.size(), seq.replies.size());
-
-    for (size_t i = 0; i < kSwitchCases.size(); ++i) {
-        const SwitchCase& c = kSwitchCases[i];
-        SCOPED_TRACE(c.label);
-        const Reply& reset = seq.replies[3 * i];
-        const Reply& answer = seq.replies[3 * i + 1];
-        const Reply& served = seq.replies[3 * i + 2];
+        Sequence seq =
+            RunSteps({Cgi("switchConsole.cgi", "console=5"), request, Cgi("getBuffer.cgi", "")}, NineConsoles());
+        ASSERT_EQ(3u, seq.replies.size());
+        const Reply& reset = seq.replies[0];
+        const Reply& answer = seq.replies[1];
+        const Reply& served = seq.replies[2];
         ASSERT_EQ(Ok(), reset.out);
         switch (c.answer) {
         case Answer::Stored:

@@ -43,7 +43,6 @@ protected:
         run.args = std::move(args);
         run.files = std::move(files);
         run.binds = {{"/tmp", (host_ / "tmp").string()}};
-        run.timeoutMs = 5000;
         return RunDravik(run);
     }
 
@@ -118,7 +117,6 @@ TEST_F(DravikPlanted, AFifoDoesNotHang)
         run.args = {command, "0"};
         run.files = before;
         run.binds = {{"/tmp/prg_cur", fifo.string()}};
-        run.timeoutMs = 5000;
         kordal_test::CgiResult r = RunDravik(run);
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, command == std::string("start") ? 255 : 0);

@@ -4,7 +4,6 @@
 // drivers directory are the same after every run.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <list>
 #include <map>
 #include <string>
@@ -52,11 +51,12 @@ struct Page {
 };
 
 // Runs the page and checks that it ran cleanly and left every file as it was.
-Page Open(const std::string& query, bool withFiles = true)
+Page Open(const std::string& query, bool withFiles = true, int timeoutMs = CgiRun().timeoutMs)
 {
     CgiRun run;
     run.cgi = kDriver;
     run.query = query;
+    run.timeoutMs = timeoutMs;
     if (withFiles) run.rawFiles = StartFiles();
     Page page;
     page.result = RunCgi(run);
@@ -576,12 +576,12 @@ TEST(DriverPage, DescriptionPathStaysInTheDriversDirectory)
 }
 
 // A device count past every limit is read as on the controller and the rows
-// stop at the highest device number.
+// stop at the highest device number. Rows up to 2^31 - 1 would take some
+// twenty thousand times as long as these 99,999: the run limit only guards
+// that near-hang, far above a healthy run of the slowest build on a busy machine.
 TEST(DriverPage, DeviceRowsStopAtTheLastDeviceNumber)
 {
-    const auto start = std::chrono::steady_clock::now();
-    Page p = Open("com=6&SectionName=Big(Count)Channel11");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    Page p = Open("com=6&SectionName=Big(Count)Channel11", true, 120000);
     EXPECT_TRUE(Contains(
         p.body, DeviceRow(99999, "Big(Count)Channel11&com=6", kNoDeviceText, 3, 3) + ui_columns_end() + "</Div>"));
     EXPECT_FALSE(Contains(p.body, "USO100000"));

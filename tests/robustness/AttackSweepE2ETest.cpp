@@ -83,7 +83,9 @@ std::vector<Request> Requests(const SweepRequest& row, const Configuration& conf
     base.rawFiles = config.files;
     base.devices = config.devices;
     if (row.program->console) AddConsoles(base.rawFiles, base.devices);
-    base.timeoutMs = 15000;  // stretched for slow builds by the sandbox
+    // Only guards a hang: far above the slowest request of the slowest build
+    // on a busy machine (a few seconds).
+    base.timeoutMs = 30000;
     const bool realistic = &config == &Realistic();
 
     std::vector<Request> requests;

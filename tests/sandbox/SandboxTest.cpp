@@ -1,5 +1,6 @@
 // The sandbox runner and the end-to-end support library.
 #include "Sandbox.h"
+#include "TimeScale.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -208,28 +210,57 @@ TEST(Sandbox, ReportsExitStatusAndSignals)
     EXPECT_EQ(r.err, "err\n");
 }
 
+// The run limit ends a program that never ends, and what it started in the
+// background goes with it: the child would outlive any test, so a runner that
+// left it or waited for it fails here. The elapsed time only guards a runner
+// that never ends the run, far above a healthy run on a busy machine; the run
+// limit leaves the shell ample time to start the child first.
 TEST(Sandbox, TimeoutKillsTheProgramAndWhatItStarted)
 {
-    CgiRun run = Shell("sleep 60 & echo $! > /tmp/bgpid; while :; do :; done");
-    run.timeoutMs = 400;
+    CgiRun run = Shell("sleep 3600 & echo $! > /tmp/bgpid; while :; do :; done");
+    run.timeoutMs = 2000;
     auto start = std::chrono::steady_clock::now();
     CgiResult r = RunCgi(run);
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(r.timedOut);
     EXPECT_EQ(r.signal, 9);
     EXPECT_EQ(r.exitCode, -1);
-    EXPECT_LT(elapsed, std::chrono::seconds(10));
+    EXPECT_LT(elapsed, kordal_test::Scaled(std::chrono::seconds(60)));
 
     // The background child went with it (gone, or a zombie nobody reaped).
     std::string pid = r.files["/tmp/bgpid"];
     ASSERT_FALSE(pid.empty());
     pid.pop_back();
-    std::string stat = kordal_test::ReadFile("/proc/" + pid + "/stat");
-    for (int i = 0; i < 100 && !stat.empty() && stat.find(") Z ") == std::string::npos; ++i) {
-        usleep(20000);
-        stat = kordal_test::ReadFile("/proc/" + pid + "/stat");
-    }
-    EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
+    const auto gone = [&pid] {
+        const std::string stat = kordal_test::ReadFile("/proc/" + pid + "/stat");
+        return stat.empty() || stat.find(") Z ") != std::string::npos;
+    };
+    const auto waitUntil = std::chrono::steady_clock::now() + kordal_test::Scaled(std::chrono::seconds(20));
+    while (!gone() && std::chrono::steady_clock::now() < waitUntil) usleep(20000);
+    EXPECT_TRUE(gone()) << kordal_test::ReadFile("/proc/" + pid + "/stat");
+}
+
+// The processor time of a run is reported, and a limit on it ends a program
+// by the work it did, not by the time it spent waiting for the processor or
+// anything else: a busy loop ends by SIGXCPU long before the run limit, and
+// a program that sleeps past the same limit runs to its end.
+TEST(Sandbox, CpuLimitEndsTheProgramByItsWork)
+{
+    CgiRun busy = Shell("while :; do :; done");
+    busy.cpuLimitMs = 1000;
+    busy.timeoutMs = 120000;
+    CgiResult r = RunCgi(busy);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.signal, SIGXCPU);
+    EXPECT_GE(r.cpuMs, 900);
+    EXPECT_LT(r.cpuMs, 5000);
+
+    CgiRun idle = Shell("sleep 2; echo done");
+    idle.cpuLimitMs = 1000;
+    r = RunCgi(idle);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "done\n");
+    EXPECT_LT(r.cpuMs, 900);
 }
 
 TEST(Sandbox, BindsFilesOverSandboxPaths)

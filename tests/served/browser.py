@@ -12,7 +12,13 @@ import time
 
 import websocket
 
+import served
+
 CHROMIUM = "/usr/bin/chromium"
+
+# Seconds for the browser to start, to answer a call or to load a page: these
+# only guard a hang, so they stand far above a healthy answer on a busy machine.
+TIMEOUT = served.scaled(60)
 
 FLAGS = [
     "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -44,7 +50,7 @@ class Browser:
         self.next_id = 0
         self.events = []
 
-    def start(self, timeout=30):
+    def start(self, timeout=TIMEOUT):
         if os.path.exists(self.profile):
             shutil.rmtree(self.profile)
         os.makedirs(self.profile)
@@ -78,7 +84,7 @@ class Browser:
             raise BrowserError("chromium did not open its DevTools port")
         target = None
         while time.monotonic() < deadline and target is None:
-            conn = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+            conn = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout)
             conn.request("GET", "/json/list")
             targets = json.loads(conn.getresponse().read())
             conn.close()
@@ -120,7 +126,7 @@ class Browser:
         return False
 
     # -- protocol
-    def call(self, method, timeout=30, **params):
+    def call(self, method, timeout=TIMEOUT, **params):
         self.next_id += 1
         my_id = self.next_id
         self.ws.send(json.dumps({"id": my_id, "method": method, "params": params}))
@@ -136,7 +142,7 @@ class Browser:
                 self.events.append(msg)
         raise BrowserError("%s: no answer" % method)
 
-    def wait_event(self, method, timeout=30):
+    def wait_event(self, method, timeout=TIMEOUT):
         for i, ev in enumerate(self.events):
             if ev["method"] == method:
                 return self.events.pop(i)
@@ -151,7 +157,7 @@ class Browser:
         raise BrowserError("no %s" % method)
 
     # -- pages
-    def open(self, url, timeout=30):
+    def open(self, url, timeout=TIMEOUT):
         """Loads a page; returns the events its loading raised."""
         self.events = []
         self.call("Page.navigate", url=url)

@@ -12,8 +12,11 @@ import time
 import served
 import crawl
 
+# The crawl ends at whichever bound comes first. The count bounds a crawl
+# that never runs out of new links; the time only guards a hang, far above a
+# healthy crawl of the slowest build on a busy machine.
 MAX_REQUESTS = 400
-MAX_SECONDS = 120
+MAX_SECONDS = served.scaled(150)
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 
 # Reading pages that the module's browser scripts load by themselves (no page

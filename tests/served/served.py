@@ -30,8 +30,26 @@ SKIP = 77
 # command fails on any other skip (scripts/skipped-tests.py).
 PLATFORM_MARKER = "[platform] "
 
-REQUEST_TIMEOUT = 20      # seconds per request
-START_TIMEOUT = 20        # seconds for the server to answer
+
+
+def timeout_scale():
+    """The whole factor in KORDAL_TIMEOUT_SCALE by which slow builds
+    (sanitizers, emulation) stretch every time limit of the tests, as the
+    C++ tests read it: anything but 1 to 100 counts as 1."""
+    m = re.match(r"\s*[+-]?\d+", os.environ.get("KORDAL_TIMEOUT_SCALE", "1"))
+    scale = int(m.group()) if m else 1
+    return scale if 1 <= scale <= 100 else 1
+
+
+def scaled(seconds):
+    """A time limit of a healthy run on a quiet machine of the normal build,
+    stretched for this build."""
+    return seconds * timeout_scale()
+
+
+# Both only guard a hang: far above a healthy answer on a busy machine.
+REQUEST_TIMEOUT = scaled(60)  # seconds per request
+START_TIMEOUT = scaled(60)    # seconds for the server to answer
 
 
 def skip(reason, platform=False):

@@ -108,6 +108,8 @@ void ParseReport(const std::string& report, CgiResult& result)
             result.signal = std::atoi(value.c_str());
         } else if (key == "timedout") {
             result.timedOut = value == "1";
+        } else if (key == "cpu") {
+            result.cpuMs = std::atol(value.c_str());
         } else if (key == "link") {
             std::string::size_type tab = value.find('\t');
             if (tab != std::string::npos) result.links[value.substr(0, tab)] = value.substr(tab + 1);
@@ -214,6 +216,10 @@ CgiResult RunCgi(const CgiRun& run)
         "--keep",
         KORDAL_BINARY_DIR,
     };
+    if (run.cpuLimitMs > 0) {
+        args.push_back("--cpu-limit-ms");
+        args.push_back(std::to_string(run.cpuLimitMs));
+    }
     if (run.tmpfsSizeKb > 0) {
         args.push_back("--tmpfs-size-kb");
         args.push_back(std::to_string(run.tmpfsSizeKb));

@@ -34,13 +34,18 @@ struct CgiRun {
     std::map<std::string, std::string> binds;     // sandbox path -> host path, bind-mounted over it
                                                   // (a bind that fails aborts the run: test failure)
     long tmpfsSizeKb = 0;                         // size of /plx and /tmp (0 = default, 64 MiB)
-    int timeoutMs = 20000;
+    int timeoutMs = 20000;                        // wall time of the run, stretched by KORDAL_TIMEOUT_SCALE
+    long cpuLimitMs = 0;                          // processor time of the program (0 = none; whole seconds):
+                                                  // work, which a busy machine does not stretch; past it
+                                                  // SIGXCPU ends the program. Not stretched: set it from
+                                                  // the cpuMs of a run of this build.
 };
 
 struct CgiResult {
     int exitCode = -1;  // exit status, -1 when killed by a signal
     int signal = 0;     // terminating signal, 0 if none
     bool timedOut = false;
+    long cpuMs = 0;   // processor time of the program and of the children it waited for
     std::string out;  // standard output, raw bytes
     std::string err;  // standard error
     std::map<std::string, std::string>

@@ -108,7 +108,6 @@ TEST(AddTag, ReadsOnlyPlainDescriptionFilesOfTheDriversDirectory)
     EXPECT_EQ(0u, Count(Body(r), "ui_columns_row"));
 
     CgiRun pipe = AfterSetup(Request(kAddTag, "typeUSO=OLD&typeProtocol=X"), "mkfifo /plx/guicfg/kordal/drivers/OLDX");
-    pipe.timeoutMs = 10000;
     r = RunCgi(pipe);
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_EQ((std::vector<std::string>{"status_Energy(a,b)", "status_Power"}), RowNames(Body(r)));

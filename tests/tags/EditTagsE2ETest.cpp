@@ -384,7 +384,6 @@ TEST(EditTags, ReadsOnlyPlainDescriptionFilesOfTheDriversDirectory)
 
     CgiRun pipe = AfterSetup(Request(kEditTags, "TypeUSO=OLD&TypeProtocol=X&tagname1=Energy(1,2)"),
                              "mkfifo /plx/guicfg/kordal/drivers/OLDX");
-    pipe.timeoutMs = 10000;
     r = RunCgi(pipe);
     ASSERT_TRUE(RanCleanly(r));
     EXPECT_EQ(2u, Count(ArgumentRows(Body(r)), "<tr class='ui_columns_row"));

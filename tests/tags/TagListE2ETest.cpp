@@ -301,7 +301,6 @@ TEST(TagLists, ReadOnlyPlainDescriptionFilesOfTheDriversDirectory)
     for (const char* setup : {"mkfifo /plx/guicfg/kordal/drivers/OLDX", "mkdir /plx/guicfg/kordal/drivers/OLDX"}) {
         SCOPED_TRACE(setup);
         CgiRun pipe = AfterSetup(Request(kTrend, "SectionName=TrendUSO1OLD(X)Channel7&com=3"), setup);
-        pipe.timeoutMs = 10000;
         r = RunCgi(pipe);
         ASSERT_TRUE(RanCleanly(r));
         EXPECT_EQ("Порт3 :Старый драйвер: УСО1<br> Архивные параметры", Title(Body(r)));

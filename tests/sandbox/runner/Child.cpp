@@ -95,6 +95,13 @@ void RunChild(const ChildSetup& s)
     // A runaway program cannot fill the build disk through its output files.
     struct rlimit fsize = {kMaxFileBytes, kMaxFileBytes};
     setrlimit(RLIMIT_FSIZE, &fsize);
+    // Work counted as processor time, whatever else keeps the machine busy:
+    // SIGXCPU at the limit, SIGKILL a second later.
+    if (s.cpuLimitMs > 0) {
+        const rlim_t seconds = static_cast<rlim_t>((s.cpuLimitMs + 999) / 1000);
+        struct rlimit cpu = {seconds, seconds + 1};
+        if (setrlimit(RLIMIT_CPU, &cpu) != 0) Fail(pipe, "limit the processor time");
+    }
     MarkDescriptorsCloseOnExec();
     std::vector<char*> argv = CStrings(args);
     std::vector<char*> envp = CStrings(s.env);

@@ -15,6 +15,7 @@ struct ChildSetup {
     std::string workDir;                             // the program's directory, as a web server does for CGIs
     std::vector<std::string> argv;                   // argv[0] is the file executed
     std::vector<std::string> env;
+    long cpuLimitMs = 0;  // processor time of the program, 0: no limit
 };
 
 [[noreturn]] void RunChild(const ChildSetup& setup);

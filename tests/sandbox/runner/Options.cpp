@@ -23,6 +23,8 @@ const char kUsage[] =
     "  --keep PATH            keep a host path visible at the same place\n"
     "  --tmpfs-size-kb N      size of /plx and /tmp (default 65536)\n"
     "  --timeout-ms N         kill the program after N ms (default 20000; 0: never)\n"
+    "  --cpu-limit-ms N       end the program by SIGXCPU after N ms of processor time,\n"
+    "                         counted in whole seconds (default 0: no limit)\n"
     "  --emulator PATH        run the program under this emulator\n"
     "  --emulator-prefix DIR  the emulator's library prefix (-L)\n";
 
@@ -92,6 +94,8 @@ bool ParseOptions(int argc, char** argv, Options& opt)
             ok = ParseLong(v.c_str(), opt.tmpfsKb);
         else if (a == "--timeout-ms")
             ok = ParseLong(v.c_str(), opt.timeoutMs, 0);
+        else if (a == "--cpu-limit-ms")
+            ok = ParseLong(v.c_str(), opt.cpuLimitMs, 0);
         else if (a == "--emulator")
             opt.emulator = v;
         else if (a == "--emulator-prefix")

@@ -20,6 +20,7 @@ struct Options {
     std::vector<std::string> keep;                           // host paths that must be visible at the same path
     long tmpfsKb = 65536;
     long timeoutMs = 20000;  // 0: no timeout
+    long cpuLimitMs = 0;     // 0: no limit
     std::string emulator;
     std::string emulatorPrefix;
     std::vector<std::string> argv;  // program and its arguments

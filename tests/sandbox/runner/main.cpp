@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -223,6 +224,7 @@ int main(int argc, char** argv)
     child.env = BuildEnvironment(opt);
     child.root = kRoot;
     child.workDir = Dirname(opt.argv[0]);
+    child.cpuLimitMs = opt.cpuLimitMs;
     if (!opt.emulator.empty()) {
         child.argv.push_back(opt.emulator);
         if (!opt.emulatorPrefix.empty()) {
@@ -277,6 +279,11 @@ int main(int argc, char** argv)
         }
     }
     kill(-pid, SIGKILL);  // whatever the program left running in its group
+    // The processor time of the program and of the children it waited for.
+    struct rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000L +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 
     std::string setupError;
     char buf[4096];
@@ -297,6 +304,7 @@ int main(int argc, char** argv)
         report += "signal " + std::to_string(WTERMSIG(status)) + "\ntimedout 0\n";
     else
         report += "exit " + std::to_string(WEXITSTATUS(status)) + "\ntimedout 0\n";
+    report += "cpu " + std::to_string(cpuMs) + "\n";
     for (const auto& link : links) report += "link " + link.first + "\t" + link.second + "\n";
     if (write(reportFd, report.data(), report.size()) != static_cast<ssize_t>(report.size()))
         Die(Errno("write the report"));
