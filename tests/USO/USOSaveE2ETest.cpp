@@ -294,7 +294,7 @@ TEST(USOSave, StoresValuesTypedWithAmpersandAndEquals)
 // the request in this build: the value may take thirty times that (at least
 // 1 s: the limit counts whole seconds), counted in processor time, which a
 // busy machine does not stretch. The run limit only guards a hang. Sent as POST.
-TEST(USOSave, GroupReadsARequestSizedValuePromptly)
+TEST(USOSave, GroupReadsALongValuePromptly)
 {
     const std::string head = "mode=savemulti&SectionName=mb(rtu)Channel1&USO1=1&USO2=2&paramname1=n&value1=";
     const std::string digits(512u << 10, '0');
