@@ -224,22 +224,28 @@ TEST_F(ConsoleKeyPressed, TypesIntoTheSelectedConsole)
 TEST_F(ConsoleKeyPressed, ConsoleDoesNotBecomeControllingTerminal)
 {
     kordal_test::CgiRun run = WithTerminal();
+    // A watcher in the leader's process group lives until it is told to go
+    // (SIGUSR1): by then a hangup sent as the leader ended has been seen, as
+    // signals are taken in the order of their numbers, however long the
+    // program took.
     run.rawFiles["/tmp/leader.sh"] =
         "echo $$ > /tmp/leader\n"
-        "sh -c 'trap \"echo hup > /tmp/hup; exit 0\" HUP; echo ready > /tmp/watcher; sleep 5 & wait' &\n"
+        "sh -c 'trap \"echo hup > /tmp/hup\" HUP; trap \"echo done > /tmp/done; exit 0\" USR1;"
+        " echo $$ > /tmp/watcher; while :; do sleep 1 & wait; done' &\n"
         "while [ ! -s /tmp/watcher ]; do sleep 0.01; done\n"
         "export QUERY_STRING=key=65; eval \"exec $PROGRAM\"\n";
     run.env["PROGRAM"] = kordal_test::ShellLauncher() + KORDAL_STAGE_DIR + "/console/keyPressed.cgi";
     Sequence seq = RunSteps(
         {
             Shell("setsid -w sh /tmp/leader.sh"),
-            Shell("i=0; while [ ! -e /tmp/hup ] && [ $i -lt 30 ]; do sleep 0.01; i=$((i+1)); done;"
+            Shell("kill -USR1 $(cat /tmp/watcher); while [ ! -e /tmp/done ]; do sleep 0.01; done;"
                   " kill -TERM -- -$(cat /tmp/leader) 2>/dev/null; true"),
         },
         run);
     ASSERT_EQ(2u, seq.replies.size());
     EXPECT_EQ(Ok(), seq.replies[0].out);
     EXPECT_EQ(0, seq.replies[0].exitCode);
+    ASSERT_EQ(1u, seq.result.files.count("/tmp/done")) << "the watcher did not see the program end";
     EXPECT_EQ(0u, seq.result.files.count("/tmp/hup")) << "the console became the controlling terminal";
     ExpectPushed("A");
     SKIP_WHERE_PUSHES_UNCHECKED();
