@@ -31,7 +31,6 @@ SKIP = 77
 PLATFORM_MARKER = "[platform] "
 
 
-
 def timeout_scale():
     """The whole factor in KORDAL_TIMEOUT_SCALE by which slow builds
     (sanitizers, emulation) stretch every time limit of the tests, as the
