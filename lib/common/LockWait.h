@@ -69,6 +69,15 @@ inline bool TryUntil(int fd, long long deadline)
     }
 }
 
+// Makes the wait's timer, which sends Signal(). False when none can be made.
+inline bool MakeTimer(timer_t& timer)
+{
+    struct sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = Signal();
+    return ::timer_create(CLOCK_MONOTONIC, &event, &timer) == 0;
+}
+
 // Arms timer to fire after timeoutMs, then every REPEAT_NS.
 inline bool Arm(timer_t timer, int timeoutMs)
 {
@@ -86,12 +95,9 @@ inline bool Arm(timer_t timer, int timeoutMs)
 // The flock, with only the timer's signal unblocked beyond the old mask.
 inline bool TimedFlock(int fd, int timeoutMs, const sigset_t& signal)
 {
-    struct sigevent event = {};
-    event.sigev_notify = SIGEV_SIGNAL;
-    event.sigev_signo = Signal();
     const long long deadline = NowMs() + timeoutMs;
     timer_t timer;
-    if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return TryUntil(fd, deadline);
+    if (!MakeTimer(timer)) return TryUntil(fd, deadline);
     bool locked = false;
     if (Arm(timer, timeoutMs)) {
         ::pthread_sigmask(SIG_UNBLOCK, &signal, nullptr);

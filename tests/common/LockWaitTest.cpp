@@ -86,11 +86,8 @@ protected:
 
     static bool TimerCanBeMade()
     {
-        struct sigevent event = {};
-        event.sigev_notify = SIGEV_SIGNAL;
-        event.sigev_signo = LockWait::Signal();
         timer_t timer;
-        if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return false;
+        if (!LockWait::MakeTimer(timer)) return false;
         ::timer_delete(timer);
         return true;
     }
