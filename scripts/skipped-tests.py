@@ -5,14 +5,14 @@
   scripts/skipped-tests.py <junit file>
 
 Prints "<test>: <reason>" for each of them and exits 1 if any is not a
-platform skip (0 otherwise, 2 if the file cannot be read). A platform skip is a
-test that the build or the platform forbids; the reason it prints starts with
-"[platform] " (KORDAL_PLATFORM_SKIP() of tests/support/PlatformSkip.h,
-served.skip(..., platform=True) of tests/served/served.py). Any other skip (a
-missing program, tool or root), a skip without a reason, a disabled test or a
-test not run for a failed fixture fails. ctest keeps a skipped test's output up
-to its limit for failed tests (--test-output-size-failed); a reason cut off
-counts as none.
+platform skip or if the file holds no test at all (0 otherwise, 2 if the file
+cannot be read). A platform skip is a test that the build or the platform
+forbids; the reason it prints starts with "[platform] " (KORDAL_PLATFORM_SKIP()
+of tests/support/PlatformSkip.h, served.skip(..., platform=True) of
+tests/served/served.py). Any other skip (a missing program, tool or root), a
+skip without a reason, a disabled test or a test not run for a failed fixture
+fails. ctest keeps a skipped test's output up to its limit for failed tests
+(--test-output-size-failed); a reason cut off counts as none.
 """
 
 import re
@@ -45,10 +45,15 @@ def printed_reason(output):
     return None
 
 
-def not_run(junit):
-    """(test, reason, platform) for each test of the run that did not run."""
+def read_cases(junit):
+    """The test cases of a JUnit file."""
+    return list(ET.parse(junit).getroot().iter("testcase"))
+
+
+def not_run(cases):
+    """(test, reason, platform) for each of the cases that did not run."""
     found = []
-    for case in ET.parse(junit).getroot().iter("testcase"):
+    for case in cases:
         status = case.get("status")
         if status not in ("notrun", "disabled"):
             continue
@@ -71,10 +76,14 @@ def main(argv):
         print("usage: %s <junit file>" % argv[0], file=sys.stderr)
         return 2
     try:
-        found = not_run(argv[1])
+        cases = read_cases(argv[1])
     except (OSError, ET.ParseError) as e:
         print("skipped-tests: %s: %s" % (argv[1], e), file=sys.stderr)
         return 2
+    if not cases:
+        print("skipped-tests: %s holds no test: ctest found none to run" % argv[1], file=sys.stderr)
+        return 1
+    found = not_run(cases)
     for name, reason, _platform in found:
         print("%s: %s" % (name, reason))
     refused = [name for name, _reason, platform in found if not platform]

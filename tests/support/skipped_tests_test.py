@@ -1,5 +1,6 @@
 """scripts/skipped-tests.py on ctest results made to hold each kind of test
-that did not run: only platform skips let a pass through.
+that did not run: only platform skips let a pass through, and a run without
+a test fails.
 
   skipped_tests_test.py <work dir>
 """
@@ -75,6 +76,13 @@ class SkippedTestsTest(unittest.TestCase):
     def test_no_skip_lists_nothing(self):
         r = run(self.with_tests(RAN))
         self.assertEqual((0, ""), (r.returncode, r.stdout))
+
+    def test_results_without_a_test_fail(self):
+        # ctest writes such a file when it finds no test in its directory.
+        r = run(self.with_tests([]))
+        self.assertEqual((1, ""), (r.returncode, r.stdout))
+        self.assertEqual(1, len(r.stderr.splitlines()), r.stderr)
+        self.assertIn("holds no test", r.stderr)
 
     def test_unreadable_results_fail(self):
         self.assertEqual(2, run(os.path.join(HERE, "fixtures", "no-such-file.xml")).returncode)
