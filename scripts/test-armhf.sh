@@ -4,6 +4,10 @@
 # runs every unit and end-to-end test on the armhf binaries under qemu-arm:
 #   scripts/test-armhf.sh [host build dir, default build]
 #
+# It configures build-armhf/ with the tests on and the scale of the time
+# limits (KORDAL_TIMEOUT_SCALE=3) whatever the directory held, so that it
+# builds and runs the tests of the current sources; a pass in which ctest
+# finds no test fails.
 # The test programs are armhf too; ctest starts them under qemu-arm
 # (CMAKE_CROSSCOMPILING_EMULATOR). The end-to-end tests run the armhf install
 # (build-armhf/stage) in the sandbox through the runner of a host build
@@ -37,8 +41,9 @@ qemu=$(command -v qemu-arm) || { finish "FAILED (qemu-arm missing)"; exit 1; }
 
 echo "=== armhf: the sandbox runner of the host build (${host})"
 mkdir -p "$host" "$dir"
-if [ ! -f "$host/CMakeCache.txt" ] &&
-   ! cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$host/configure.log" 2>&1; then
+host_options=(-DKORDAL_TESTS=ON)  # the runner is built with the tests
+[ -f "$host/CMakeCache.txt" ] || host_options+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if ! cmake -S . -B "$host" "${host_options[@]}" >"$host/configure.log" 2>&1; then
   cat "$host/configure.log"
   finish "FAILED (host configure)"
   exit 1
@@ -49,8 +54,8 @@ if ! cmake --build "$host" -j "$jobs" --target kordal-sandbox; then
 fi
 
 echo "=== armhf: configure (${dir})"
-if ! cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake \
-       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORDAL_SANITIZE=OFF >"$dir/configure.log" 2>&1; then
+if ! KORDAL_TIMEOUT_SCALE=3 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake \
+       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORDAL_SANITIZE=OFF -DKORDAL_TESTS=ON >"$dir/configure.log" 2>&1; then
   cat "$dir/configure.log"
   finish "FAILED (configure)"
   exit 1
@@ -68,7 +73,7 @@ echo "=== armhf: test under ${qemu}"
 test_start=$SECONDS
 KORDAL_SANDBOX_RUNNER="$(pwd)/$host/tests/sandbox/kordal-sandbox" \
   KORDAL_SANDBOX_EMULATOR="$qemu" KORDAL_TIMEOUT_SCALE=3 \
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit "$results"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --output-junit "$results"
 tests_rc=$?
 echo "=== armhf: tests ran in $((SECONDS - test_start)) s"
 echo "=== armhf: skipped tests"

@@ -5,6 +5,9 @@
 # targets briefly; and runs the whole suite again on the armhf cross build
 # under qemu-arm (build-armhf/).
 # End-to-end tests run the installed programs as root in private namespaces.
+# Every pass configures its build directory with the tests on, whatever it
+# held before, and builds and runs them from the current sources; a pass in
+# which ctest finds no test fails.
 # Every test runs: a test that skips fails the run, unless the build or the
 # platform forbids it (scripts/skipped-tests.py); the summary lists the
 # skipped tests of each pass with their reasons.
@@ -26,6 +29,8 @@ list_skipped() {
   rc=$?
   if [ $rc -gt 1 ]; then
     out="ctest's results could not be read ($2)"
+  elif [ $rc -eq 1 ] && [ -z "$out" ]; then
+    out="no test ran"
   elif [ -z "$out" ]; then
     out="no test skipped"
   fi
@@ -39,7 +44,7 @@ run_build() {
   shift 2
   local start=$SECONDS result
   echo "=== ${label}: configure (${dir})"
-  if ! cmake -S . -B "$dir" "$@" >"${dir}/configure.log" 2>&1; then
+  if ! cmake -S . -B "$dir" -DKORDAL_TESTS=ON "$@" >"${dir}/configure.log" 2>&1; then
     cat "${dir}/configure.log"
     result="FAILED (configure)"
   else
@@ -49,7 +54,8 @@ run_build() {
     else
       echo "=== ${label}: test"
       rm -f "${dir}/ctest-results.xml"
-      if ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit "$(pwd)/${dir}/ctest-results.xml"; then
+      if ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" \
+           --output-junit "$(pwd)/${dir}/ctest-results.xml"; then
         result="passed"
       else
         result="FAILED (tests)"
