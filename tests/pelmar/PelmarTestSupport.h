@@ -38,7 +38,8 @@ private:
 // Runs body in a forked child; the child's exit status (body's result), or
 // -1 when it did not exit normally.
 int RunInChild(const std::function<int()>& body);
-// False where a forked child cannot run (some user-mode emulators).
+// False where a forked child cannot run (some user-mode emulators, a
+// process limit).
 bool ForkWorks();
 
 }  // namespace pelmar_test

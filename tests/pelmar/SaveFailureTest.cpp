@@ -48,7 +48,7 @@ int Fail(const char* what)
 
 TEST(PelmarSave, FailedSaveReturnsErrorAndKeepsTheOldFile)
 {
-    if (!ForkWorks()) KORDAL_PLATFORM_SKIP() << "no child processes under this emulator";
+    if (!ForkWorks()) KORDAL_EMULATOR_SKIP() << "no child process can be started here (fork fails)";
     struct Case {
         const char* name;
         // Runs in the child before the old file is written (mounts) and after (limits).
@@ -118,7 +118,7 @@ TEST(PelmarSave, ImpossiblePathsFailWithoutTouchingAnything)
 // moments; the file always holds one of them whole.
 TEST(PelmarSave, KilledSaveNeverLeavesATornFile)
 {
-    if (!ForkWorks()) KORDAL_PLATFORM_SKIP() << "no child processes under this emulator";
+    if (!ForkWorks()) KORDAL_EMULATOR_SKIP() << "no child process can be started here (fork fails)";
     ScratchDir dir;
     const std::string path = dir / "kordal.ini";
     CPelmar a = BigModel(path, 300, "a");

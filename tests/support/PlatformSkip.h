@@ -9,3 +9,12 @@
 
 #define KORDAL_PLATFORM_SKIP_MARKER "[platform] "
 #define KORDAL_PLATFORM_SKIP() GTEST_SKIP() << KORDAL_PLATFORM_SKIP_MARKER
+
+// A skip for what only the emulator forbids: a platform skip in a test
+// program run under it (a cross build's, KORDAL_UNDER_EMULATOR), a plain skip,
+// which fails the test command, anywhere else.
+#ifdef KORDAL_UNDER_EMULATOR
+#define KORDAL_EMULATOR_SKIP() KORDAL_PLATFORM_SKIP()
+#else
+#define KORDAL_EMULATOR_SKIP() GTEST_SKIP()
+#endif
