@@ -208,17 +208,18 @@ std::chrono::nanoseconds DecodingTime(const std::vector<std::string>& queries)
     return least;
 }
 
-// Decoding time grows in step with the query: sixteen times the text takes
-// about sixteen times as long, where a walk growing with the square of the
-// length (splitting each piece off the front of the rest, say, which takes
-// over a minute on the megabyte queries) takes some 256 times as long. Both
-// sizes are timed in one run, in processor time, so neither a busy machine
-// nor a slow build moves the ratio much.
+// Decoding time grows in step with the query: 64 times the text takes about
+// 64 times as long (up to twice that in a sanitizer build on a loaded
+// machine), where a walk growing with the square of the length (splitting
+// each piece off the front of the rest, say, which takes over a minute on the
+// megabyte queries) takes some 4096 times as long. Both sizes are timed in one
+// run, in processor time, so neither a busy machine nor a slow build moves the
+// ratio much.
 TEST(TolvanRequest, DecodingTimeGrowsWithTheQuery)
 {
-    const auto small = DecodingTime(LongQueries(1u << 14));
+    const auto small = DecodingTime(LongQueries(1u << 12));
     const auto large = DecodingTime(LongQueries(1u << 18));
-    EXPECT_LT(large.count(), 64 * small.count()) << "nanoseconds: the large queries, 64 times the small";
+    EXPECT_LT(large.count(), 512 * small.count()) << "nanoseconds: the large queries, 64 times the small";
 }
 
 }  // namespace
