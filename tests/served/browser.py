@@ -33,12 +33,13 @@ FLAGS = [
 
 
 # The browser's own /tmp: a tmpfs in a private mount namespace, mounted first
-# on an empty directory ($2) and then moved onto /tmp. When the work
-# directory ($1) lies below /tmp (a build tree there), it is bound into the
-# tmpfs at its own path before the move, so the browser still finds it.
-PRIVATE_TMP_SCRIPT = r'''work=$1 new=$2
-shift 2
-mount -t tmpfs -o size=256m,mode=1777 tmpfs "$new" || exit 1
+# on an empty directory of the work directory ($1) and then moved onto /tmp.
+# When the work directory lies below /tmp (a build tree there), it is bound
+# into the tmpfs at its own path before the move, so the browser still finds it.
+PRIVATE_TMP_SCRIPT = r'''work=$(cd "$1" && pwd -P) || exit 1
+shift
+new=$work/private-tmp
+mkdir -p "$new" && mount -t tmpfs -o size=256m,mode=1777 tmpfs "$new" || exit 1
 case $work in
 /tmp/*) { mkdir -p "$new${work#/tmp}" && mount --bind "$work" "$new${work#/tmp}"; } || exit 1 ;;
 esac
@@ -71,11 +72,8 @@ class Browser:
         os.makedirs(home, exist_ok=True)
         env = dict(os.environ, HOME=home, TMPDIR="/tmp", XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local"))
-        work = os.path.realpath(self.work)
-        new_tmp = os.path.join(work, "private-tmp")
-        os.makedirs(new_tmp, exist_ok=True)
         log = open(os.path.join(self.work, "chromium.log"), "wb")
-        self.proc = subprocess.Popen(PRIVATE_TMP + [work, new_tmp, CHROMIUM] + FLAGS +
+        self.proc = subprocess.Popen(PRIVATE_TMP + [self.work, CHROMIUM] + FLAGS +
                                      ["--user-data-dir=" + self.profile,
                                       "--crash-dumps-dir=" + os.path.join(home, "crashes"), "about:blank"],
                                      stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,

@@ -20,10 +20,10 @@ WORK = "/tmp/tree/served_browser"
 def main():
     if os.geteuid() != 0:
         served.skip("needs root: the browser's /tmp is a mount of its own")
-    browser_run = browser.PRIVATE_TMP + [WORK, WORK + "/private-tmp", "/bin/sh", "-c",
+    browser_run = browser.PRIVATE_TMP + [WORK, "/bin/sh", "-c",
                                          'echo kept > "$0/file" && echo dropped > /tmp/other', WORK]
     host = ["/usr/bin/unshare", "--mount", "--propagation", "private", "--", "/bin/sh", "-c",
-            'mount -t tmpfs tmpfs /tmp && mkdir -p "$0/private-tmp" && "$@" && '
+            'mount -t tmpfs tmpfs /tmp && mkdir -p "$0" && "$@" && '
             'cat "$0/file" && ! test -e /tmp/other', WORK] + browser_run
     r = subprocess.run(host, capture_output=True, text=True, timeout=served.scaled(60))
     if r.returncode != 0 or r.stdout != "kept\n":
